@@ -1,0 +1,656 @@
+// The C interface: each function performs one std::string member on the
+// string a handle record refers to.  The checks that give the library's
+// errors their exact texts are written here once, so the texts and results do
+// not depend on the standard library the shim is built against.
+#include "vantrel-cpp.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using handle = vantrel_cpp_string;
+
+constexpr size_t max_size = VANTREL_CPP_MAX_SIZE;
+constexpr size_t npos = VANTREL_CPP_NPOS;
+
+// Every std::string in a record was made by this file, so the pointer's type
+// is always known.
+std::string &str(handle *h) { return *static_cast<std::string *>(h->ptr); }
+const std::string &str(const handle *h) {
+  return *static_cast<const std::string *>(h->ptr);
+}
+
+// --- The checks, each written once ------------------------------------------
+// The raising halves are kept out of line so the checks cost one compare on
+// the paths that pass.
+
+[[noreturn, gnu::cold, gnu::noinline]] void
+throw_position(const char *name, size_t pos, size_t size) {
+  char message[128];
+  std::snprintf(message, sizeof message,
+                "%s: __pos (which is %zu) > this->size() (which is %zu)", name,
+                pos, size);
+  throw std::out_of_range(message);
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void throw_at(size_t pos, size_t size) {
+  char message[128];
+  std::snprintf(message, sizeof message,
+                "basic_string::at: __n (which is %zu) >= this->size() (which "
+                "is %zu)",
+                pos, size);
+  throw std::out_of_range(message);
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void throw_length(const char *name) {
+  throw std::length_error(name);
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void throw_null(const char *function,
+                                                       const char *what) {
+  throw std::invalid_argument(std::string(function) + ": " + what);
+}
+
+// A position may equal the size (the end) but not exceed it.
+void check_position(const char *name, size_t pos, size_t size) {
+  if (pos > size)
+    throw_position(name, pos, size);
+}
+
+// Taking `removed` characters out of a string of `size` and putting `added`
+// in must not pass the maximum size.  The subtraction comes first, so the test
+// cannot overflow.
+void check_growth(const char *name, size_t size, size_t removed,
+                  size_t added) {
+  if (added > max_size - (size - removed))
+    throw_length(name);
+}
+
+// A count of characters wanted by a constructor, reserve or resize.
+void check_count(const char *name, size_t count) {
+  if (count > max_size)
+    throw_length(name);
+}
+
+const char *checked_text(const char *function, const char *text) {
+  if (text == nullptr)
+    throw_null(function, "the C text is null");
+  return text;
+}
+
+// A null buffer with count 0 is an empty buffer.
+const char *checked_buffer(const char *function, const char *buffer,
+                           size_t count) {
+  if (buffer == nullptr) {
+    if (count != 0)
+      throw_null(function, "the buffer is null but its count is not 0");
+    return "";
+  }
+  return buffer;
+}
+
+// The characters of a range: from pos, at most count of them.
+size_t limit(size_t size, size_t pos, size_t count) {
+  return std::min(count, size - pos);
+}
+
+// The length errors of the growing members, as the standard library that
+// fixes the maximum size at 2^62 - 1 spells them.
+constexpr const char create_error[] = "basic_string::_M_create";
+constexpr const char fill_error[] = "basic_string::_M_replace_aux";
+constexpr const char replace_error[] = "basic_string::_M_replace";
+constexpr const char append_error[] = "basic_string::append";
+
+// Replaces the range (pos, removed) of s by count characters from p, which may
+// lie inside s itself; pos has been checked.
+void replace_range(std::string &s, size_t pos, size_t removed, const char *p,
+                   size_t count) {
+  check_growth(replace_error, s.size(), removed, count);
+  s.replace(pos, removed, p, count);
+}
+
+void replace_fill_range(std::string &s, size_t pos, size_t removed,
+                        size_t count, char c) {
+  check_growth(fill_error, s.size(), removed, count);
+  s.replace(pos, removed, count, c);
+}
+
+void append_range(std::string &s, const char *p, size_t count) {
+  check_growth(append_error, s.size(), 0, count);
+  s.append(p, count);
+}
+
+// --- Searching ----------------------------------------------------------------
+// Each search is written once over a pattern (characters and a count) and once
+// over one character; the four exported forms of every search are generated
+// from these below.
+
+namespace search {
+
+// Which bytes are in a set: built once per call, so a set search costs one
+// table look-up per character of the string however large the set is.
+class byte_set {
+public:
+  byte_set(const char *p, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+      set(static_cast<unsigned char>(p[i]));
+  }
+  bool contains(char c) const {
+    const auto b = static_cast<unsigned char>(c);
+    return (bits_[b >> 6] >> (b & 63)) & 1;
+  }
+
+private:
+  void set(unsigned char b) { bits_[b >> 6] |= uint64_t{1} << (b & 63); }
+  uint64_t bits_[4] = {};
+};
+
+size_t find_char(const std::string &s, char c, size_t pos) {
+  if (pos >= s.size())
+    return npos;
+  const void *hit = std::memchr(s.data() + pos, c, s.size() - pos);
+  return hit ? static_cast<size_t>(static_cast<const char *>(hit) - s.data())
+             : npos;
+}
+
+size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
+  const size_t size = s.size();
+  if (n == 0)
+    return pos <= size ? pos : npos;
+  if (pos >= size || n > size - pos)
+    return npos;
+  if (n == 1)
+    return find_char(s, *p, pos);
+  const void *hit = ::memmem(s.data() + pos, size - pos, p, n);
+  return hit ? static_cast<size_t>(static_cast<const char *>(hit) - s.data())
+             : npos;
+}
+
+size_t reverse_find_char(const std::string &s, char c, size_t pos) {
+  if (s.empty())
+    return npos;
+  const size_t last = std::min(pos, s.size() - 1);
+  const void *hit = ::memrchr(s.data(), c, last + 1);
+  return hit ? static_cast<size_t>(static_cast<const char *>(hit) - s.data())
+             : npos;
+}
+
+size_t reverse_find(const std::string &s, const char *p, size_t pos,
+                    size_t n) {
+  if (n == 1)
+    return reverse_find_char(s, *p, pos);
+  return s.rfind(p, pos, n);
+}
+
+size_t find_first_of(const std::string &s, const char *p, size_t pos,
+                     size_t n) {
+  if (n == 1)
+    return find_char(s, *p, pos);
+  if (n == 0)
+    return npos;
+  const byte_set set(p, n);
+  const char *d = s.data();
+  for (size_t i = pos; i < s.size(); ++i)
+    if (set.contains(d[i]))
+      return i;
+  return npos;
+}
+
+size_t find_first_of_char(const std::string &s, char c, size_t pos) {
+  return find_char(s, c, pos);
+}
+
+size_t find_first_not_of_char(const std::string &s, char c, size_t pos) {
+  const char *d = s.data();
+  for (size_t i = pos; i < s.size(); ++i)
+    if (d[i] != c)
+      return i;
+  return npos;
+}
+
+size_t find_first_not_of(const std::string &s, const char *p, size_t pos,
+                         size_t n) {
+  if (n == 1)
+    return find_first_not_of_char(s, *p, pos);
+  const byte_set set(p, n);
+  const char *d = s.data();
+  for (size_t i = pos; i < s.size(); ++i)
+    if (!set.contains(d[i]))
+      return i;
+  return npos;
+}
+
+size_t find_last_of_char(const std::string &s, char c, size_t pos) {
+  return reverse_find_char(s, c, pos);
+}
+
+size_t find_last_of(const std::string &s, const char *p, size_t pos,
+                    size_t n) {
+  if (n == 1)
+    return reverse_find_char(s, *p, pos);
+  if (n == 0 || s.empty())
+    return npos;
+  const byte_set set(p, n);
+  const char *d = s.data();
+  for (size_t i = std::min(pos, s.size() - 1) + 1; i-- > 0;)
+    if (set.contains(d[i]))
+      return i;
+  return npos;
+}
+
+size_t find_last_not_of_char(const std::string &s, char c, size_t pos) {
+  if (s.empty())
+    return npos;
+  const char *d = s.data();
+  for (size_t i = std::min(pos, s.size() - 1) + 1; i-- > 0;)
+    if (d[i] != c)
+      return i;
+  return npos;
+}
+
+size_t find_last_not_of(const std::string &s, const char *p, size_t pos,
+                        size_t n) {
+  if (n == 1)
+    return find_last_not_of_char(s, *p, pos);
+  if (s.empty())
+    return npos;
+  const byte_set set(p, n);
+  const char *d = s.data();
+  for (size_t i = std::min(pos, s.size() - 1) + 1; i-- > 0;)
+    if (!set.contains(d[i]))
+      return i;
+  return npos;
+}
+
+} // namespace search
+
+// --- Comparing ----------------------------------------------------------------
+
+// A size difference as an int: clamped, never cut to its low 32 bits, so the
+// sign is always right.
+int clamp_difference(size_t a, size_t b) {
+  const auto d =
+      static_cast<int64_t>(a) - static_cast<int64_t>(b); // sizes are < 2^62
+  if (d > INT32_MAX)
+    return INT32_MAX;
+  if (d < INT32_MIN)
+    return INT32_MIN;
+  return static_cast<int>(d);
+}
+
+// The order of std::string::compare: bytes over the common length as
+// unsigned values, then the sizes.
+int three_way(const char *a, size_t an, const char *b, size_t bn) {
+  const size_t common = std::min(an, bn);
+  if (common != 0) {
+    const int r = std::memcmp(a, b, common);
+    if (r != 0)
+      return r;
+  }
+  return clamp_difference(an, bn);
+}
+
+int compare_strings(const handle *s, const handle *other) {
+  const std::string &a = str(s);
+  const std::string &b = str(other);
+  return three_way(a.data(), a.size(), b.data(), b.size());
+}
+
+int compare_text(const handle *s, const char *text) {
+  const std::string &a = str(s);
+  return three_way(a.data(), a.size(), text, std::strlen(text));
+}
+
+} // namespace
+
+extern "C" {
+
+// --- Lifetime and raw access --------------------------------------------------
+// A new-expression releases the object when the constructor throws, so a
+// failed constructor leaves nothing allocated and the record unwritten.
+
+void vantrel_cpp_init(handle *s) { s->ptr = new std::string(); }
+
+void vantrel_cpp_init_with_fill(handle *s, size_t count, char c) {
+  check_count(create_error, count);
+  s->ptr = new std::string(count, c);
+}
+
+void vantrel_cpp_init_with_text(handle *s, const char *text) {
+  if (text == nullptr)
+    throw std::logic_error("basic_string: construction from null is not valid");
+  s->ptr = new std::string(text, std::strlen(text));
+}
+
+void vantrel_cpp_destroy(handle *s) {
+  delete static_cast<std::string *>(s->ptr);
+}
+
+const char *vantrel_cpp_c_str(const handle *s) { return str(s).c_str(); }
+const char *vantrel_cpp_data(const handle *s) { return str(s).data(); }
+
+// --- Size, capacity and element access ----------------------------------------
+
+size_t vantrel_cpp_capacity(const handle *s) { return str(s).capacity(); }
+
+char vantrel_cpp_char_at(const handle *s, size_t pos) {
+  const std::string &d = str(s);
+  if (pos >= d.size())
+    throw_at(pos, d.size());
+  return d[pos];
+}
+
+void vantrel_cpp_clear(handle *s) { str(s).clear(); }
+
+void vantrel_cpp_copy(const handle *s, char *buffer, size_t count, size_t pos,
+                      size_t *copied) {
+  const std::string &d = str(s);
+  if (buffer == nullptr && pos <= d.size() && limit(d.size(), pos, count) != 0)
+    throw_null(__func__, "the destination is null but characters are to be "
+                         "copied");
+  // A null buffer gets here only when nothing is to be copied.
+  char none;
+  *copied = d.copy(buffer ? buffer : &none, count, pos);
+}
+
+bool vantrel_cpp_empty(const handle *s) { return str(s).empty(); }
+size_t vantrel_cpp_length(const handle *s) { return str(s).length(); }
+size_t vantrel_cpp_max_size(const handle *) { return max_size; }
+size_t vantrel_cpp_npos(void) { return npos; }
+
+// Popping an empty string would corrupt its size, so it does nothing.
+void vantrel_cpp_pop_back(handle *s) {
+  std::string &d = str(s);
+  if (!d.empty())
+    d.pop_back();
+}
+
+void vantrel_cpp_push_back(handle *s, char c) {
+  std::string &d = str(s);
+  check_growth(create_error, d.size(), 0, 1);
+  d.push_back(c);
+}
+
+void vantrel_cpp_reserve(handle *s, size_t count) {
+  check_count(create_error, count);
+  str(s).reserve(count);
+}
+
+void vantrel_cpp_resize(handle *s, size_t count) {
+  check_count(fill_error, count);
+  str(s).resize(count);
+}
+
+void vantrel_cpp_resize_with_fill(handle *s, size_t count, char c) {
+  check_count(fill_error, count);
+  str(s).resize(count, c);
+}
+
+size_t vantrel_cpp_size(const handle *s) { return str(s).size(); }
+
+// The new string is made straight from the range, NUL characters included.
+void vantrel_cpp_substr(handle *result, const handle *source, size_t pos,
+                        size_t count) {
+  const std::string &d = str(source);
+  check_position("basic_string::substr", pos, d.size());
+  result->ptr = new std::string(d.data() + pos, limit(d.size(), pos, count));
+}
+
+void vantrel_cpp_swap_strings(handle *s, handle *other) {
+  str(s).swap(str(other));
+}
+
+// --- Appending and assigning --------------------------------------------------
+
+void vantrel_cpp_append_string(handle *s, const handle *other) {
+  const std::string &o = str(other);
+  append_range(str(s), o.data(), o.size());
+}
+
+void vantrel_cpp_append_substring(handle *s, const handle *other, size_t pos,
+                                  size_t count) {
+  const std::string &o = str(other);
+  check_position("basic_string::append", pos, o.size());
+  append_range(str(s), o.data() + pos, limit(o.size(), pos, count));
+}
+
+void vantrel_cpp_append_text(handle *s, const char *text) {
+  checked_text(__func__, text);
+  append_range(str(s), text, std::strlen(text));
+}
+
+void vantrel_cpp_append_buffer(handle *s, const char *buffer, size_t count) {
+  buffer = checked_buffer(__func__, buffer, count);
+  append_range(str(s), buffer, count);
+}
+
+void vantrel_cpp_append_fill(handle *s, size_t count, char c) {
+  std::string &d = str(s);
+  replace_fill_range(d, d.size(), 0, count, c);
+}
+
+void vantrel_cpp_assign_string(handle *s, const handle *other) {
+  str(s).assign(str(other));
+}
+
+void vantrel_cpp_assign_text(handle *s, const char *text) {
+  checked_text(__func__, text);
+  std::string &d = str(s);
+  replace_range(d, 0, d.size(), text, std::strlen(text));
+}
+
+void vantrel_cpp_assign_char(handle *s, char c) { str(s).assign(1, c); }
+
+// --- Inserting, replacing and erasing -----------------------------------------
+
+void vantrel_cpp_erase_sequence(handle *s, size_t pos, size_t count) {
+  std::string &d = str(s);
+  check_position("basic_string::erase", pos, d.size());
+  d.erase(pos, count);
+}
+
+void vantrel_cpp_insert_string(handle *s, size_t pos, const handle *other) {
+  std::string &d = str(s);
+  const std::string &o = str(other);
+  check_position("basic_string::replace", pos, d.size());
+  replace_range(d, pos, 0, o.data(), o.size());
+}
+
+void vantrel_cpp_insert_substring(handle *s, size_t pos, const handle *other,
+                                  size_t other_pos, size_t count) {
+  std::string &d = str(s);
+  const std::string &o = str(other);
+  check_position("basic_string::insert", other_pos, o.size());
+  check_position("basic_string::replace", pos, d.size());
+  replace_range(d, pos, 0, o.data() + other_pos,
+                limit(o.size(), other_pos, count));
+}
+
+void vantrel_cpp_insert_text(handle *s, size_t pos, const char *text) {
+  checked_text(__func__, text);
+  const size_t n = std::strlen(text);
+  std::string &d = str(s);
+  check_position("basic_string::replace", pos, d.size());
+  replace_range(d, pos, 0, text, n);
+}
+
+void vantrel_cpp_insert_buffer(handle *s, size_t pos, const char *buffer,
+                               size_t count) {
+  buffer = checked_buffer(__func__, buffer, count);
+  std::string &d = str(s);
+  check_position("basic_string::replace", pos, d.size());
+  replace_range(d, pos, 0, buffer, count);
+}
+
+void vantrel_cpp_insert_fill(handle *s, size_t pos, size_t count, char c) {
+  std::string &d = str(s);
+  check_position("basic_string::insert", pos, d.size());
+  replace_fill_range(d, pos, 0, count, c);
+}
+
+void vantrel_cpp_replace_string(handle *s, size_t pos, size_t count,
+                                const handle *other) {
+  std::string &d = str(s);
+  const std::string &o = str(other);
+  check_position("basic_string::replace", pos, d.size());
+  replace_range(d, pos, limit(d.size(), pos, count), o.data(), o.size());
+}
+
+void vantrel_cpp_replace_substring(handle *s, size_t pos, size_t count,
+                                   const handle *other, size_t other_pos,
+                                   size_t other_count) {
+  std::string &d = str(s);
+  const std::string &o = str(other);
+  check_position("basic_string::replace", other_pos, o.size());
+  check_position("basic_string::replace", pos, d.size());
+  replace_range(d, pos, limit(d.size(), pos, count), o.data() + other_pos,
+                limit(o.size(), other_pos, other_count));
+}
+
+void vantrel_cpp_replace_text(handle *s, size_t pos, size_t count,
+                              const char *text) {
+  checked_text(__func__, text);
+  const size_t n = std::strlen(text);
+  std::string &d = str(s);
+  check_position("basic_string::replace", pos, d.size());
+  replace_range(d, pos, limit(d.size(), pos, count), text, n);
+}
+
+void vantrel_cpp_replace_buffer(handle *s, size_t pos, size_t count,
+                                const char *buffer, size_t buffer_count) {
+  buffer = checked_buffer(__func__, buffer, buffer_count);
+  std::string &d = str(s);
+  check_position("basic_string::replace", pos, d.size());
+  replace_range(d, pos, limit(d.size(), pos, count), buffer, buffer_count);
+}
+
+void vantrel_cpp_replace_fill(handle *s, size_t pos, size_t count,
+                              size_t fill_count, char c) {
+  std::string &d = str(s);
+  check_position("basic_string::replace", pos, d.size());
+  replace_fill_range(d, pos, limit(d.size(), pos, count), fill_count, c);
+}
+
+// --- Searching ----------------------------------------------------------------
+// The four forms of a search differ only in how the pattern is formed.
+
+#define VANTREL_CPP_DEFINE_SEARCH(name)                                        \
+  size_t vantrel_cpp_##name##_string(const handle *s, const handle *other,     \
+                                     size_t pos) {                             \
+    const std::string &o = str(other);                                         \
+    return search::name(str(s), o.data(), pos, o.size());                    \
+  }                                                                            \
+  size_t vantrel_cpp_##name##_text(const handle *s, const char *text,          \
+                                   size_t pos) {                               \
+    checked_text(__func__, text);                                              \
+    return search::name(str(s), text, pos, std::strlen(text));               \
+  }                                                                            \
+  size_t vantrel_cpp_##name##_buffer(const handle *s, const char *buffer,      \
+                                     size_t pos, size_t count) {               \
+    buffer = checked_buffer(__func__, buffer, count);                          \
+    return search::name(str(s), buffer, pos, count);                         \
+  }                                                                            \
+  size_t vantrel_cpp_##name##_char(const handle *s, char c, size_t pos) {      \
+    return search::name##_char(str(s), c, pos);                                        \
+  }
+
+#define VANTREL_CPP_FOR_EACH_SEARCH(X)                                         \
+  X(find) X(reverse_find) X(find_first_of) X(find_first_not_of)                \
+  X(find_last_of) X(find_last_not_of)
+
+VANTREL_CPP_FOR_EACH_SEARCH(VANTREL_CPP_DEFINE_SEARCH)
+
+// --- Comparing ----------------------------------------------------------------
+
+int vantrel_cpp_compare(const handle *s, const handle *other) {
+  return compare_strings(s, other);
+}
+
+// The positional forms compute their value as the whole-string comparison
+// does.  A position out of range is left to the member itself, so its error
+// is the standard library's own.
+int vantrel_cpp_compare_with_substring(const handle *s, size_t pos,
+                                       size_t count, const handle *other) {
+  const std::string &a = str(s);
+  const std::string &b = str(other);
+  if (pos > a.size())
+    return a.compare(pos, count, b);
+  return three_way(a.data() + pos, limit(a.size(), pos, count), b.data(),
+                   b.size());
+}
+
+int vantrel_cpp_compare_substrings(const handle *s, size_t pos, size_t count,
+                                   const handle *other, size_t other_pos,
+                                   size_t other_count) {
+  const std::string &a = str(s);
+  const std::string &b = str(other);
+  if (pos > a.size() || other_pos > b.size())
+    return a.compare(pos, count, b, other_pos, other_count);
+  return three_way(a.data() + pos, limit(a.size(), pos, count),
+                   b.data() + other_pos, limit(b.size(), other_pos, other_count));
+}
+
+int vantrel_cpp_compare_with_text(const handle *s, const char *text) {
+  checked_text(__func__, text);
+  return compare_text(s, text);
+}
+
+int vantrel_cpp_compare_substring_with_text(const handle *s, size_t pos,
+                                            size_t count, const char *text) {
+  checked_text(__func__, text);
+  const std::string &a = str(s);
+  if (pos > a.size())
+    return a.compare(pos, count, text);
+  return three_way(a.data() + pos, limit(a.size(), pos, count), text,
+                   std::strlen(text));
+}
+
+int vantrel_cpp_compare_substring_with_buffer(const handle *s, size_t pos,
+                                              size_t count, const char *buffer,
+                                              size_t buffer_count) {
+  buffer = checked_buffer(__func__, buffer, buffer_count);
+  const std::string &a = str(s);
+  if (pos > a.size())
+    return a.compare(pos, count, buffer, buffer_count);
+  return three_way(a.data() + pos, limit(a.size(), pos, count), buffer,
+                   buffer_count);
+}
+
+// Equality decides unequal sizes without reading a character.
+bool vantrel_cpp_eq_strings(const handle *s, const handle *other) {
+  const std::string &a = str(s);
+  const std::string &b = str(other);
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+// The orderings of two strings, and every relation of a string and a C text,
+// test the sign of the three-way comparison taken from the string's side:
+// `text OP string` holds when `0 OP compare(string, text)` does.
+#define VANTREL_CPP_DEFINE_ORDERING(name, op)                                  \
+  bool vantrel_cpp_##name##_strings(const handle *s, const handle *other) {    \
+    return compare_strings(s, other) op 0;                                     \
+  }
+#define VANTREL_CPP_DEFINE_TEXT_RELATION(name, op)                             \
+  bool vantrel_cpp_##name##_text_string(const char *text, const handle *s) {   \
+    checked_text(__func__, text);                                              \
+    return 0 op compare_text(s, text);                                         \
+  }                                                                            \
+  bool vantrel_cpp_##name##_string_text(const handle *s, const char *text) {   \
+    checked_text(__func__, text);                                              \
+    return compare_text(s, text) op 0;                                         \
+  }
+
+#define VANTREL_CPP_FOR_EACH_ORDERING(X) X(lt, <) X(le, <=) X(gt, >) X(ge, >=)
+
+VANTREL_CPP_FOR_EACH_ORDERING(VANTREL_CPP_DEFINE_ORDERING)
+VANTREL_CPP_FOR_EACH_ORDERING(VANTREL_CPP_DEFINE_TEXT_RELATION)
+VANTREL_CPP_DEFINE_TEXT_RELATION(eq, ==)
+
+} // extern "C"

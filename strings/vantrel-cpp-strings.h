@@ -1,0 +1,234 @@
+// vantrel-cpp-strings.h: the typed C++ package over libvantrel_cpp.
+//
+// A cpp_string is a one-word handle to a real std::string on the heap, built
+// by the library's own standard library.  The operations carry the names of
+// the std::string members and are found by argument-dependent lookup, so
+// client code calls them unqualified:
+//
+//   namespace vcs = vantrel::cpp::strings;
+//   vcs::cpp_string s = vcs::new_cpp_string("hello");
+//   append(s, ", world");                    // C text
+//   append(s, std::string_view("!\0?", 3));  // counted text: all 3 bytes
+//   if (find(s, "world") != vcs::npos()) std::puts(c_str(s));
+//   free(s);                                 // s is null again
+//
+// Handles.  A default-initialised cpp_string is null.  Every operation tests
+// each handle it is given and raises constraint_error for a null one, before
+// anything else happens.  A handle is a plain value: copies refer to the same
+// string, nothing is released automatically, and after free(s) every other
+// copy of s holds a dangling address and must not be used.
+//
+// Texts.  A `const char *` alone is a C text and ends at its first NUL.  A
+// `const char *` with a count is a buffer of exactly that many characters.  A
+// std::string_view is a counted text and is used whole, NUL characters
+// included, with no temporary copy.
+//
+// Errors.  Besides constraint_error, the standard exceptions of the C
+// interface (vantrel-cpp.h) pass through unchanged: std::out_of_range for a
+// bad position, std::length_error past max_size, std::invalid_argument for a
+// null C text or buffer, std::bad_alloc.  A call that throws changes nothing.
+#ifndef VANTREL_CPP_STRINGS_H
+#define VANTREL_CPP_STRINGS_H
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "vantrel-cpp.h"
+
+namespace vantrel::cpp::strings {
+
+// cpp_string is declared in vantrel-cpp.h: it is the C interface's record.
+
+// Raised for a handle that refers to no string.  Every raise carries the same
+// location, the package body and line 732, whichever operation raised it.
+class VANTREL_CPP_API constraint_error : public std::logic_error {
+public:
+  constraint_error();
+  ~constraint_error() override;
+  constraint_error(const constraint_error &) = default;
+  constraint_error &operator=(const constraint_error &) = default;
+
+  // "vantrel-cpp-strings"
+  const char *file() const noexcept;
+  // 732
+  int line() const noexcept;
+};
+
+// The one place that raises constraint_error.
+[[noreturn]] VANTREL_CPP_API void raise_null_handle();
+
+// Selects the form of data() that returns a copy of the content.
+struct as_string_t {
+  explicit constexpr as_string_t() = default;
+};
+inline constexpr as_string_t as_string{};
+
+// --- Construction, raw access and release ---------------------------------
+// Each new_cpp_string returns a new string owned by the caller, who releases
+// it with free().  On failure no handle is returned and nothing stays
+// allocated.  A null C text raises std::logic_error "basic_string:
+// construction from null is not valid".  The copying form copies every
+// character of source, NUL characters included.
+VANTREL_CPP_API cpp_string new_cpp_string();
+VANTREL_CPP_API cpp_string new_cpp_string(std::string_view text);
+VANTREL_CPP_API cpp_string new_cpp_string(cpp_string source);
+VANTREL_CPP_API cpp_string new_cpp_string(const char *text);
+VANTREL_CPP_API cpp_string new_cpp_string(std::size_t count, char c);
+
+// The address of the characters, followed by a NUL; valid until the string
+// is next changed or released.  c_str(s) and data(s) give the same address.
+VANTREL_CPP_API const char *c_str(cpp_string s);
+VANTREL_CPP_API const char *data(cpp_string s);
+// data(s, as_string): a copy of the whole content, NUL characters included,
+// owned by the caller.
+VANTREL_CPP_API std::string data(cpp_string s, as_string_t);
+
+// Releases the string and sets s to null.  A null s raises constraint_error.
+VANTREL_CPP_API void free(cpp_string &s);
+
+// --- Size, capacity and element access ------------------------------------
+VANTREL_CPP_API std::size_t capacity(cpp_string s);
+// std::out_of_range when index >= size.
+VANTREL_CPP_API char char_at(cpp_string s, std::size_t index);
+VANTREL_CPP_API void clear(cpp_string &s);
+// Copies min(count, size - pos) characters to destination, with no NUL after
+// them, and returns that number.
+VANTREL_CPP_API std::size_t copy(cpp_string s, char *destination,
+                                 std::size_t count, std::size_t pos = 0);
+VANTREL_CPP_API bool empty(cpp_string s);
+VANTREL_CPP_API std::size_t length(cpp_string s);
+VANTREL_CPP_API std::size_t max_size(cpp_string s);
+// The all-ones size: "not found" from a search, "to the end" as a count.
+VANTREL_CPP_API std::size_t npos();
+// Does nothing on an empty string.
+VANTREL_CPP_API void pop_back(cpp_string &s);
+VANTREL_CPP_API void push_back(cpp_string &s, char c);
+VANTREL_CPP_API void reserve(cpp_string &s, std::size_t count);
+VANTREL_CPP_API void resize(cpp_string &s, std::size_t count);
+VANTREL_CPP_API void resize(cpp_string &s, std::size_t count, char c);
+VANTREL_CPP_API std::size_t size(cpp_string s);
+// A new string, owned by the caller, of min(count, size - pos) characters
+// from pos.
+VANTREL_CPP_API cpp_string substr(cpp_string s, std::size_t pos = 0,
+                                  std::size_t count = std::string_view::npos);
+// Exchanges the contents; both handles keep their values.
+VANTREL_CPP_API void swap(cpp_string &a, cpp_string &b);
+
+// --- Append and assign ----------------------------------------------------
+// The string handle comes back unchanged.  other may be s itself: appending
+// a string to itself doubles it.
+VANTREL_CPP_API void append(cpp_string &s, std::string_view text);
+VANTREL_CPP_API void append(cpp_string &s, cpp_string other);
+VANTREL_CPP_API void append(cpp_string &s, cpp_string other, std::size_t pos,
+                            std::size_t count = std::string_view::npos);
+VANTREL_CPP_API void append(cpp_string &s, const char *text);
+VANTREL_CPP_API void append(cpp_string &s, const char *text,
+                            std::size_t count);
+VANTREL_CPP_API void append(cpp_string &s, std::size_t count, char c);
+
+VANTREL_CPP_API void assign(cpp_string &s, std::string_view text);
+VANTREL_CPP_API void assign(cpp_string &s, cpp_string other);
+VANTREL_CPP_API void assign(cpp_string &s, const char *text);
+VANTREL_CPP_API void assign(cpp_string &s, char c);
+
+// --- Insert, replace and erase --------------------------------------------
+VANTREL_CPP_API void erase(cpp_string &s, std::size_t pos = 0,
+                           std::size_t count = std::string_view::npos);
+
+VANTREL_CPP_API void insert(cpp_string &s, std::size_t pos,
+                            std::string_view text);
+VANTREL_CPP_API void insert(cpp_string &s, std::size_t pos, cpp_string other);
+VANTREL_CPP_API void insert(cpp_string &s, std::size_t pos, cpp_string other,
+                            std::size_t other_pos,
+                            std::size_t count = std::string_view::npos);
+VANTREL_CPP_API void insert(cpp_string &s, std::size_t pos, const char *text);
+VANTREL_CPP_API void insert(cpp_string &s, std::size_t pos, const char *text,
+                            std::size_t count);
+VANTREL_CPP_API void insert(cpp_string &s, std::size_t pos, std::size_t count,
+                            char c);
+
+VANTREL_CPP_API void replace(cpp_string &s, std::size_t pos, std::size_t count,
+                             std::string_view text);
+VANTREL_CPP_API void replace(cpp_string &s, std::size_t pos, std::size_t count,
+                             cpp_string other);
+VANTREL_CPP_API void replace(cpp_string &s, std::size_t pos, std::size_t count,
+                             cpp_string other, std::size_t other_pos,
+                             std::size_t other_count = std::string_view::npos);
+VANTREL_CPP_API void replace(cpp_string &s, std::size_t pos, std::size_t count,
+                             const char *text);
+VANTREL_CPP_API void replace(cpp_string &s, std::size_t pos, std::size_t count,
+                             const char *text, std::size_t text_count);
+VANTREL_CPP_API void replace(cpp_string &s, std::size_t pos, std::size_t count,
+                             std::size_t fill_count, char c);
+
+// --- Search ---------------------------------------------------------------
+// Each search takes the pattern or set as another string, a C text, a C text
+// with a count (exactly count characters, NUL included; pos comes before
+// count) or one character, and returns the position found or npos().  The
+// forward searches start at pos = 0 and the backward ones at the end unless
+// told otherwise.
+#define VANTREL_CPP_DECLARE_SEARCH(name, default_pos)                          \
+  VANTREL_CPP_API std::size_t name(cpp_string s, cpp_string other,             \
+                                   std::size_t pos = default_pos);             \
+  VANTREL_CPP_API std::size_t name(cpp_string s, const char *text,             \
+                                   std::size_t pos = default_pos);             \
+  VANTREL_CPP_API std::size_t name(cpp_string s, const char *text,             \
+                                   std::size_t pos, std::size_t count);        \
+  VANTREL_CPP_API std::size_t name(cpp_string s, char c,                       \
+                                   std::size_t pos = default_pos);
+VANTREL_CPP_DECLARE_SEARCH(find, 0)
+VANTREL_CPP_DECLARE_SEARCH(reverse_find, std::string_view::npos)
+VANTREL_CPP_DECLARE_SEARCH(find_first_of, 0)
+VANTREL_CPP_DECLARE_SEARCH(find_first_not_of, 0)
+VANTREL_CPP_DECLARE_SEARCH(find_last_of, std::string_view::npos)
+VANTREL_CPP_DECLARE_SEARCH(find_last_not_of, std::string_view::npos)
+#undef VANTREL_CPP_DECLARE_SEARCH
+
+// --- Compare --------------------------------------------------------------
+// The order of std::string::compare: unsigned bytes, then sizes.  The result
+// is the byte comparison's value where bytes differ, else the size
+// difference clamped to the int range.  The positional forms raise
+// std::out_of_range when a position exceeds the size it indexes.
+VANTREL_CPP_API int compare(cpp_string s, cpp_string other);
+VANTREL_CPP_API int compare(cpp_string s, std::size_t pos, std::size_t count,
+                            cpp_string other);
+VANTREL_CPP_API int compare(cpp_string s, std::size_t pos, std::size_t count,
+                            cpp_string other, std::size_t other_pos,
+                            std::size_t other_count);
+VANTREL_CPP_API int compare(cpp_string s, const char *text);
+VANTREL_CPP_API int compare(cpp_string s, std::size_t pos, std::size_t count,
+                            const char *text);
+VANTREL_CPP_API int compare(cpp_string s, std::size_t pos, std::size_t count,
+                            const char *buffer, std::size_t buffer_count);
+
+// The relational operators compare contents, never handle values.
+#define VANTREL_CPP_DECLARE_RELATION(op)                                       \
+  VANTREL_CPP_API bool operator op(cpp_string left, cpp_string right);         \
+  VANTREL_CPP_API bool operator op(const char *left, cpp_string right);        \
+  VANTREL_CPP_API bool operator op(cpp_string left, const char *right);
+VANTREL_CPP_DECLARE_RELATION(==)
+VANTREL_CPP_DECLARE_RELATION(<)
+VANTREL_CPP_DECLARE_RELATION(<=)
+VANTREL_CPP_DECLARE_RELATION(>)
+VANTREL_CPP_DECLARE_RELATION(>=)
+#undef VANTREL_CPP_DECLARE_RELATION
+
+// != is the negation of ==.  C++20 derives it from == by itself; declaring it
+// there too would only add candidates.
+#if __cplusplus < 202002L
+inline bool operator!=(cpp_string left, cpp_string right) {
+  return !(left == right);
+}
+inline bool operator!=(const char *left, cpp_string right) {
+  return !(left == right);
+}
+inline bool operator!=(cpp_string left, const char *right) {
+  return !(left == right);
+}
+#endif
+
+} // namespace vantrel::cpp::strings
+
+#endif // VANTREL_CPP_STRINGS_H
