@@ -191,7 +191,7 @@ cpp_string substr(cpp_string s, std::size_t pos, std::size_t count) {
   return result;
 }
 
-void swap(cpp_string &a, cpp_string &b) {
+void swap(cpp_string &a, cpp_string &b) { // NOLINT(bugprone-exception-escape)
   check(a);
   check(b);
   cpp_string local_a = a;

@@ -113,8 +113,10 @@ VANTREL_CPP_API std::size_t size(cpp_string s);
 // from pos.
 VANTREL_CPP_API cpp_string substr(cpp_string s, std::size_t pos = 0,
                                   std::size_t count = std::string_view::npos);
-// Exchanges the contents; both handles keep their values.
-VANTREL_CPP_API void swap(cpp_string &a, cpp_string &b);
+// Exchanges the contents; both handles keep their values.  Unlike std::swap
+// it may raise: a null handle is refused like everywhere else.
+VANTREL_CPP_API void swap(cpp_string &a, // NOLINT(bugprone-exception-escape)
+                          cpp_string &b);
 
 // --- Append and assign ----------------------------------------------------
 // The string handle comes back unchanged.  other may be s itself: appending
