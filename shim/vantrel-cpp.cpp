@@ -66,8 +66,7 @@ void check_position(const char *name, size_t pos, size_t size) {
 // Taking `removed` characters out of a string of `size` and putting `added`
 // in must not pass the maximum size.  The subtraction comes first, so the test
 // cannot overflow.
-void check_growth(const char *name, size_t size, size_t removed,
-                  size_t added) {
+void check_growth(const char *name, size_t size, size_t removed, size_t added) {
   if (added > max_size - (size - removed))
     throw_length(name);
 }
@@ -126,10 +125,11 @@ void append_range(std::string &s, const char *p, size_t count) {
   s.append(p, count);
 }
 
-// --- Searching ----------------------------------------------------------------
-// Each search is written once over a pattern (characters and a count) and once
-// over one character; the four exported forms of every search are generated
-// from these below.
+// --- Searching
+// ---------------------------------------------------------------- Each search
+// is written once over a pattern (characters and a count) and once over one
+// character; the four exported forms of every search are generated from these
+// below.
 
 namespace search {
 
@@ -181,8 +181,7 @@ size_t reverse_find_char(const std::string &s, char c, size_t pos) {
              : npos;
 }
 
-size_t reverse_find(const std::string &s, const char *p, size_t pos,
-                    size_t n) {
+size_t reverse_find(const std::string &s, const char *p, size_t pos, size_t n) {
   if (n == 1)
     return reverse_find_char(s, *p, pos);
   return s.rfind(p, pos, n);
@@ -230,8 +229,7 @@ size_t find_last_of_char(const std::string &s, char c, size_t pos) {
   return reverse_find_char(s, c, pos);
 }
 
-size_t find_last_of(const std::string &s, const char *p, size_t pos,
-                    size_t n) {
+size_t find_last_of(const std::string &s, const char *p, size_t pos, size_t n) {
   if (n == 1)
     return reverse_find_char(s, *p, pos);
   if (n == 0 || s.empty())
@@ -270,7 +268,8 @@ size_t find_last_not_of(const std::string &s, const char *p, size_t pos,
 
 } // namespace search
 
-// --- Comparing ----------------------------------------------------------------
+// --- Comparing
+// ----------------------------------------------------------------
 
 // A size difference as an int: clamped, never cut to its low 32 bits, so the
 // sign is always right.
@@ -311,9 +310,10 @@ int compare_text(const handle *s, const char *text) {
 
 extern "C" {
 
-// --- Lifetime and raw access --------------------------------------------------
-// A new-expression releases the object when the constructor throws, so a
-// failed constructor leaves nothing allocated and the record unwritten.
+// --- Lifetime and raw access
+// -------------------------------------------------- A new-expression releases
+// the object when the constructor throws, so a failed constructor leaves
+// nothing allocated and the record unwritten.
 
 void vantrel_cpp_init(handle *s) { s->ptr = new std::string(); }
 
@@ -335,7 +335,8 @@ void vantrel_cpp_destroy(handle *s) {
 const char *vantrel_cpp_c_str(const handle *s) { return str(s).c_str(); }
 const char *vantrel_cpp_data(const handle *s) { return str(s).data(); }
 
-// --- Size, capacity and element access ----------------------------------------
+// --- Size, capacity and element access
+// ----------------------------------------
 
 size_t vantrel_cpp_capacity(const handle *s) { return str(s).capacity(); }
 
@@ -406,7 +407,8 @@ void vantrel_cpp_swap_strings(handle *s, handle *other) {
   str(s).swap(str(other));
 }
 
-// --- Appending and assigning --------------------------------------------------
+// --- Appending and assigning
+// --------------------------------------------------
 
 void vantrel_cpp_append_string(handle *s, const handle *other) {
   const std::string &o = str(other);
@@ -447,7 +449,8 @@ void vantrel_cpp_assign_text(handle *s, const char *text) {
 
 void vantrel_cpp_assign_char(handle *s, char c) { str(s).assign(1, c); }
 
-// --- Inserting, replacing and erasing -----------------------------------------
+// --- Inserting, replacing and erasing
+// -----------------------------------------
 
 void vantrel_cpp_erase_sequence(handle *s, size_t pos, size_t count) {
   std::string &d = str(s);
@@ -537,36 +540,44 @@ void vantrel_cpp_replace_fill(handle *s, size_t pos, size_t count,
   replace_fill_range(d, pos, limit(d.size(), pos, count), fill_count, c);
 }
 
-// --- Searching ----------------------------------------------------------------
-// The four forms of a search differ only in how the pattern is formed.
+// --- Searching
+// ---------------------------------------------------------------- The four
+// forms of a search differ only in how the pattern is formed.
 
 #define VANTREL_CPP_DEFINE_SEARCH(name)                                        \
   size_t vantrel_cpp_##name##_string(const handle *s, const handle *other,     \
                                      size_t pos) {                             \
     const std::string &o = str(other);                                         \
-    return search::name(str(s), o.data(), pos, o.size());                    \
+    return search::name(str(s), o.data(), pos, o.size());                      \
   }                                                                            \
   size_t vantrel_cpp_##name##_text(const handle *s, const char *text,          \
                                    size_t pos) {                               \
     checked_text(__func__, text);                                              \
-    return search::name(str(s), text, pos, std::strlen(text));               \
+    return search::name(str(s), text, pos, std::strlen(text));                 \
   }                                                                            \
   size_t vantrel_cpp_##name##_buffer(const handle *s, const char *buffer,      \
                                      size_t pos, size_t count) {               \
     buffer = checked_buffer(__func__, buffer, count);                          \
-    return search::name(str(s), buffer, pos, count);                         \
+    return search::name(str(s), buffer, pos, count);                           \
   }                                                                            \
   size_t vantrel_cpp_##name##_char(const handle *s, char c, size_t pos) {      \
-    return search::name##_char(str(s), c, pos);                                        \
+    return search::name##_char(str(s), c, pos);                                \
   }
 
-#define VANTREL_CPP_FOR_EACH_SEARCH(X)                                         \
-  X(find) X(reverse_find) X(find_first_of) X(find_first_not_of)                \
-  X(find_last_of) X(find_last_not_of)
+// clang-format off
+#define VANTREL_CPP_FOR_EACH_SEARCH(X) \
+  X(find)                              \
+  X(reverse_find)                      \
+  X(find_first_of)                     \
+  X(find_first_not_of)                 \
+  X(find_last_of)                      \
+  X(find_last_not_of)
+// clang-format on
 
 VANTREL_CPP_FOR_EACH_SEARCH(VANTREL_CPP_DEFINE_SEARCH)
 
-// --- Comparing ----------------------------------------------------------------
+// --- Comparing
+// ----------------------------------------------------------------
 
 int vantrel_cpp_compare(const handle *s, const handle *other) {
   return compare_strings(s, other);
@@ -593,7 +604,8 @@ int vantrel_cpp_compare_substrings(const handle *s, size_t pos, size_t count,
   if (pos > a.size() || other_pos > b.size())
     return a.compare(pos, count, b, other_pos, other_count);
   return three_way(a.data() + pos, limit(a.size(), pos, count),
-                   b.data() + other_pos, limit(b.size(), other_pos, other_count));
+                   b.data() + other_pos,
+                   limit(b.size(), other_pos, other_count));
 }
 
 int vantrel_cpp_compare_with_text(const handle *s, const char *text) {

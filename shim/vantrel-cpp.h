@@ -24,8 +24,8 @@
  *
  * Sizes, positions, npos
  *   Sizes, positions and counts are size_t byte counts; positions count from
- *   0.  VANTREL_CPP_NPOS (all ones) as a result means "not found"; as a count it
- *   means "up to the end".  Characters are single bytes, compared by unsigned
+ *   0.  VANTREL_CPP_NPOS (all ones) as a result means "not found"; as a count
+ * it means "up to the end".  Characters are single bytes, compared by unsigned
  *   value.  A C text ends at its first NUL; a buffer is an address with an
  *   explicit count and may hold NUL characters.  A NULL buffer with count 0 is
  *   an empty buffer.
@@ -53,7 +53,7 @@
 #define VANTREL_CPP_VERSION_PATCH 0
 /* One number that orders releases: major * 10000 + minor * 100 + patch. */
 #define VANTREL_CPP_VERSION                                                    \
-  (VANTREL_CPP_VERSION_MAJOR * 10000 + VANTREL_CPP_VERSION_MINOR * 100 +        \
+  (VANTREL_CPP_VERSION_MAJOR * 10000 + VANTREL_CPP_VERSION_MINOR * 100 +       \
    VANTREL_CPP_VERSION_PATCH)
 
 /* The largest size of a string (2^62 - 1), whichever standard library the
@@ -167,9 +167,8 @@ VANTREL_CPP_API size_t vantrel_cpp_capacity(const vantrel_cpp_string *s);
 VANTREL_CPP_API char vantrel_cpp_char_at(const vantrel_cpp_string *s,
                                          size_t pos);
 VANTREL_CPP_API void vantrel_cpp_clear(vantrel_cpp_string *s);
-VANTREL_CPP_API void vantrel_cpp_copy(const vantrel_cpp_string *s,
-                                      char *buffer, size_t count, size_t pos,
-                                      size_t *copied);
+VANTREL_CPP_API void vantrel_cpp_copy(const vantrel_cpp_string *s, char *buffer,
+                                      size_t count, size_t pos, size_t *copied);
 VANTREL_CPP_API bool vantrel_cpp_empty(const vantrel_cpp_string *s);
 VANTREL_CPP_API size_t vantrel_cpp_length(const vantrel_cpp_string *s);
 VANTREL_CPP_API size_t vantrel_cpp_max_size(const vantrel_cpp_string *s);
@@ -210,9 +209,10 @@ VANTREL_CPP_API void vantrel_cpp_swap_strings(vantrel_cpp_string *s,
  */
 VANTREL_CPP_API void vantrel_cpp_append_string(vantrel_cpp_string *s,
                                                const vantrel_cpp_string *other);
-VANTREL_CPP_API void vantrel_cpp_append_substring(
-    vantrel_cpp_string *s, const vantrel_cpp_string *other, size_t pos,
-    size_t count);
+VANTREL_CPP_API void
+vantrel_cpp_append_substring(vantrel_cpp_string *s,
+                             const vantrel_cpp_string *other, size_t pos,
+                             size_t count);
 VANTREL_CPP_API void vantrel_cpp_append_text(vantrel_cpp_string *s,
                                              const char *text);
 VANTREL_CPP_API void vantrel_cpp_append_buffer(vantrel_cpp_string *s,
@@ -261,9 +261,10 @@ VANTREL_CPP_API void vantrel_cpp_erase_sequence(vantrel_cpp_string *s,
 VANTREL_CPP_API void vantrel_cpp_insert_string(vantrel_cpp_string *s,
                                                size_t pos,
                                                const vantrel_cpp_string *other);
-VANTREL_CPP_API void vantrel_cpp_insert_substring(
-    vantrel_cpp_string *s, size_t pos, const vantrel_cpp_string *other,
-    size_t other_pos, size_t count);
+VANTREL_CPP_API void
+vantrel_cpp_insert_substring(vantrel_cpp_string *s, size_t pos,
+                             const vantrel_cpp_string *other, size_t other_pos,
+                             size_t count);
 VANTREL_CPP_API void vantrel_cpp_insert_text(vantrel_cpp_string *s, size_t pos,
                                              const char *text);
 VANTREL_CPP_API void vantrel_cpp_insert_buffer(vantrel_cpp_string *s,
@@ -271,22 +272,22 @@ VANTREL_CPP_API void vantrel_cpp_insert_buffer(vantrel_cpp_string *s,
                                                size_t count);
 VANTREL_CPP_API void vantrel_cpp_insert_fill(vantrel_cpp_string *s, size_t pos,
                                              size_t count, char c);
-VANTREL_CPP_API void vantrel_cpp_replace_string(
-    vantrel_cpp_string *s, size_t pos, size_t count,
-    const vantrel_cpp_string *other);
-VANTREL_CPP_API void vantrel_cpp_replace_substring(
-    vantrel_cpp_string *s, size_t pos, size_t count,
-    const vantrel_cpp_string *other, size_t other_pos, size_t other_count);
-VANTREL_CPP_API void vantrel_cpp_replace_text(vantrel_cpp_string *s,
-                                              size_t pos, size_t count,
-                                              const char *text);
+VANTREL_CPP_API void
+vantrel_cpp_replace_string(vantrel_cpp_string *s, size_t pos, size_t count,
+                           const vantrel_cpp_string *other);
+VANTREL_CPP_API void
+vantrel_cpp_replace_substring(vantrel_cpp_string *s, size_t pos, size_t count,
+                              const vantrel_cpp_string *other, size_t other_pos,
+                              size_t other_count);
+VANTREL_CPP_API void vantrel_cpp_replace_text(vantrel_cpp_string *s, size_t pos,
+                                              size_t count, const char *text);
 VANTREL_CPP_API void vantrel_cpp_replace_buffer(vantrel_cpp_string *s,
                                                 size_t pos, size_t count,
                                                 const char *buffer,
                                                 size_t buffer_count);
-VANTREL_CPP_API void vantrel_cpp_replace_fill(vantrel_cpp_string *s,
-                                              size_t pos, size_t count,
-                                              size_t fill_count, char c);
+VANTREL_CPP_API void vantrel_cpp_replace_fill(vantrel_cpp_string *s, size_t pos,
+                                              size_t count, size_t fill_count,
+                                              char c);
 
 /*
  * Searching
@@ -328,16 +329,16 @@ VANTREL_CPP_API size_t vantrel_cpp_reverse_find_text(
     const vantrel_cpp_string *s, const char *text, size_t pos);
 VANTREL_CPP_API size_t vantrel_cpp_reverse_find_buffer(
     const vantrel_cpp_string *s, const char *buffer, size_t pos, size_t count);
-VANTREL_CPP_API size_t vantrel_cpp_reverse_find_char(
-    const vantrel_cpp_string *s, char c, size_t pos);
+VANTREL_CPP_API size_t
+vantrel_cpp_reverse_find_char(const vantrel_cpp_string *s, char c, size_t pos);
 VANTREL_CPP_API size_t vantrel_cpp_find_first_of_string(
     const vantrel_cpp_string *s, const vantrel_cpp_string *other, size_t pos);
 VANTREL_CPP_API size_t vantrel_cpp_find_first_of_text(
     const vantrel_cpp_string *s, const char *text, size_t pos);
 VANTREL_CPP_API size_t vantrel_cpp_find_first_of_buffer(
     const vantrel_cpp_string *s, const char *buffer, size_t pos, size_t count);
-VANTREL_CPP_API size_t vantrel_cpp_find_first_of_char(
-    const vantrel_cpp_string *s, char c, size_t pos);
+VANTREL_CPP_API size_t
+vantrel_cpp_find_first_of_char(const vantrel_cpp_string *s, char c, size_t pos);
 VANTREL_CPP_API size_t vantrel_cpp_find_first_not_of_string(
     const vantrel_cpp_string *s, const vantrel_cpp_string *other, size_t pos);
 VANTREL_CPP_API size_t vantrel_cpp_find_first_not_of_text(
@@ -352,8 +353,8 @@ VANTREL_CPP_API size_t vantrel_cpp_find_last_of_text(
     const vantrel_cpp_string *s, const char *text, size_t pos);
 VANTREL_CPP_API size_t vantrel_cpp_find_last_of_buffer(
     const vantrel_cpp_string *s, const char *buffer, size_t pos, size_t count);
-VANTREL_CPP_API size_t vantrel_cpp_find_last_of_char(
-    const vantrel_cpp_string *s, char c, size_t pos);
+VANTREL_CPP_API size_t
+vantrel_cpp_find_last_of_char(const vantrel_cpp_string *s, char c, size_t pos);
 VANTREL_CPP_API size_t vantrel_cpp_find_last_not_of_string(
     const vantrel_cpp_string *s, const vantrel_cpp_string *other, size_t pos);
 VANTREL_CPP_API size_t vantrel_cpp_find_last_not_of_text(
@@ -391,16 +392,19 @@ VANTREL_CPP_API size_t vantrel_cpp_find_last_not_of_char(
  */
 VANTREL_CPP_API int vantrel_cpp_compare(const vantrel_cpp_string *s,
                                         const vantrel_cpp_string *other);
-VANTREL_CPP_API int vantrel_cpp_compare_with_substring(
-    const vantrel_cpp_string *s, size_t pos, size_t count,
-    const vantrel_cpp_string *other);
-VANTREL_CPP_API int vantrel_cpp_compare_substrings(
-    const vantrel_cpp_string *s, size_t pos, size_t count,
-    const vantrel_cpp_string *other, size_t other_pos, size_t other_count);
+VANTREL_CPP_API int
+vantrel_cpp_compare_with_substring(const vantrel_cpp_string *s, size_t pos,
+                                   size_t count,
+                                   const vantrel_cpp_string *other);
+VANTREL_CPP_API int
+vantrel_cpp_compare_substrings(const vantrel_cpp_string *s, size_t pos,
+                               size_t count, const vantrel_cpp_string *other,
+                               size_t other_pos, size_t other_count);
 VANTREL_CPP_API int vantrel_cpp_compare_with_text(const vantrel_cpp_string *s,
                                                   const char *text);
-VANTREL_CPP_API int vantrel_cpp_compare_substring_with_text(
-    const vantrel_cpp_string *s, size_t pos, size_t count, const char *text);
+VANTREL_CPP_API int
+vantrel_cpp_compare_substring_with_text(const vantrel_cpp_string *s, size_t pos,
+                                        size_t count, const char *text);
 VANTREL_CPP_API int vantrel_cpp_compare_substring_with_buffer(
     const vantrel_cpp_string *s, size_t pos, size_t count, const char *buffer,
     size_t buffer_count);

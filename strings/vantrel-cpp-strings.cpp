@@ -353,8 +353,7 @@ void replace(cpp_string &s, std::size_t pos, std::size_t count,
 }
 
 void replace(cpp_string &s, std::size_t pos, std::size_t count,
-             cpp_string other, std::size_t other_pos,
-             std::size_t other_count) {
+             cpp_string other, std::size_t other_pos, std::size_t other_count) {
   check(s);
   check(other);
   cpp_string local = s;
@@ -432,8 +431,8 @@ int compare(cpp_string s, std::size_t pos, std::size_t count,
   return vantrel_cpp_compare_with_substring(&s, pos, count, &other);
 }
 
-int compare(cpp_string s, std::size_t pos, std::size_t count,
-            cpp_string other, std::size_t other_pos, std::size_t other_count) {
+int compare(cpp_string s, std::size_t pos, std::size_t count, cpp_string other,
+            std::size_t other_pos, std::size_t other_count) {
   check(s);
   check(other);
   return vantrel_cpp_compare_substrings(&s, pos, count, &other, other_pos,

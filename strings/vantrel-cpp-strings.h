@@ -126,8 +126,7 @@ VANTREL_CPP_API void append(cpp_string &s, cpp_string other);
 VANTREL_CPP_API void append(cpp_string &s, cpp_string other, std::size_t pos,
                             std::size_t count = std::string_view::npos);
 VANTREL_CPP_API void append(cpp_string &s, const char *text);
-VANTREL_CPP_API void append(cpp_string &s, const char *text,
-                            std::size_t count);
+VANTREL_CPP_API void append(cpp_string &s, const char *text, std::size_t count);
 VANTREL_CPP_API void append(cpp_string &s, std::size_t count, char c);
 
 VANTREL_CPP_API void assign(cpp_string &s, std::string_view text);

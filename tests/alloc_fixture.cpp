@@ -33,8 +33,8 @@ void *allocate(std::size_t n, std::size_t alignment) {
     n = 1;
   void *p = alignment <= alignof(std::max_align_t)
                 ? std::malloc(n)
-                : std::aligned_alloc(alignment, (n + alignment - 1) / alignment *
-                                                    alignment);
+                : std::aligned_alloc(alignment, (n + alignment - 1) /
+                                                    alignment * alignment);
   if (p != nullptr) {
     ++live_count;
     ++made_count;
@@ -121,9 +121,7 @@ void operator delete[](void *p) noexcept { release(p); }
 void operator delete(void *p, std::size_t) noexcept { release(p); }
 void operator delete[](void *p, std::size_t) noexcept { release(p); }
 void operator delete(void *p, const std::nothrow_t &) noexcept { release(p); }
-void operator delete[](void *p, const std::nothrow_t &) noexcept {
-  release(p);
-}
+void operator delete[](void *p, const std::nothrow_t &) noexcept { release(p); }
 void operator delete(void *p, std::align_val_t) noexcept { release(p); }
 void operator delete[](void *p, std::align_val_t) noexcept { release(p); }
 void operator delete(void *p, std::size_t, std::align_val_t) noexcept {
