@@ -1,3 +1,576 @@
+// The searches: the 24 C functions and the package's 24 overloads, checked
+// against std::string's own members for the same arguments and against the
+// values the contract gives.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "alloc_fixture.h"
 #include "vantrel-cpp-strings.h"
+
+namespace {
+
+namespace vcs = vantrel::cpp::strings;
+using namespace std::string_literals;
+
+constexpr size_t npos = VANTREL_CPP_NPOS;
+
+// A string the test owns for its scope, NUL characters included.
+class held {
+public:
+  explicit held(const std::string &text) : h_(vcs::new_cpp_string(text)) {}
+  ~held() { vcs::free(h_); }
+  held(const held &) = delete;
+  held &operator=(const held &) = delete;
+
+  const vantrel_cpp_string *c() const { return &h_; }
+  vcs::cpp_string get() const { return h_; }
+  std::string content() const { return vcs::data(h_, vcs::as_string); }
+
+private:
+  vcs::cpp_string h_;
+};
+
+// One search in all its forms: the four C functions, the package's four
+// overloads and std::string's member in the same four forms.
+struct search_family {
+  const char *name;
+  size_t (*c_string)(const vantrel_cpp_string *, const vantrel_cpp_string *,
+                     size_t);
+  size_t (*c_text)(const vantrel_cpp_string *, const char *, size_t);
+  size_t (*c_buffer)(const vantrel_cpp_string *, const char *, size_t, size_t);
+  size_t (*c_char)(const vantrel_cpp_string *, char, size_t);
+  size_t (*package_string)(vcs::cpp_string, vcs::cpp_string, size_t);
+  size_t (*package_text)(vcs::cpp_string, const char *, size_t);
+  size_t (*package_buffer)(vcs::cpp_string, const char *, size_t, size_t);
+  size_t (*package_char)(vcs::cpp_string, char, size_t);
+  size_t (*std_string)(const std::string &, const std::string &, size_t);
+  size_t (*std_text)(const std::string &, const char *, size_t);
+  size_t (*std_buffer)(const std::string &, const char *, size_t, size_t);
+  size_t (*std_char)(const std::string &, char, size_t);
+};
+
+// The package's overloads are told apart by the function pointer type.
+// (clang-format would take the stringized name for a directive.)
+// clang-format off
+#define SEARCH_FAMILY(name, member)                                            \
+  {#name, vantrel_cpp_##name##_string, vantrel_cpp_##name##_text,              \
+   vantrel_cpp_##name##_buffer, vantrel_cpp_##name##_char,                     \
+   static_cast<size_t (*)(vcs::cpp_string, vcs::cpp_string, size_t)>(         \
+       vcs::name),                                                             \
+   static_cast<size_t (*)(vcs::cpp_string, const char *, size_t)>(vcs::name),  \
+   static_cast<size_t (*)(vcs::cpp_string, const char *, size_t, size_t)>(     \
+       vcs::name),                                                             \
+   static_cast<size_t (*)(vcs::cpp_string, char, size_t)>(vcs::name),          \
+   [](const std::string &s, const std::string &p, size_t pos) {                \
+     return s.member(p, pos);                                                  \
+   },                                                                          \
+   [](const std::string &s, const char *p, size_t pos) {                       \
+     return s.member(p, pos);                                                  \
+   },                                                                          \
+   [](const std::string &s, const char *p, size_t pos, size_t n) {             \
+     return s.member(p, pos, n);                                               \
+   },                                                                          \
+   [](const std::string &s, char c, size_t pos) { return s.member(c, pos); }}
+// clang-format on
+
+const search_family families[] = {
+    SEARCH_FAMILY(find, find),
+    SEARCH_FAMILY(reverse_find, rfind),
+    SEARCH_FAMILY(find_first_of, find_first_of),
+    SEARCH_FAMILY(find_first_not_of, find_first_not_of),
+    SEARCH_FAMILY(find_last_of, find_last_of),
+    SEARCH_FAMILY(find_last_not_of, find_last_not_of),
+};
+#undef SEARCH_FAMILY
+
+const search_family &family(const std::string &name) {
+  for (const search_family &f : families)
+    if (name == f.name)
+      return f;
+  throw std::logic_error("no search named " + name);
+}
+
+// The searched strings: repeats, embedded NUL characters, bytes above 127,
+// and the empty string.
+const std::string haystacks[] = {
+    "abcabc"s, "hello"s, "a\0b\0ab"s, "caf\xE9 \xE9t\xE9"s, ""s,
+};
+
+const std::string patterns[] = {
+    ""s,      "a"s,      "b"s,       "c"s,         "l"s,     "bc"s,
+    "ab"s,    "cx"s,     "abc"s,     "lo"s,        "hello"s, "xyz"s,
+    "\0"s,    "a\0"s,    "\0b"s,     "a\0b"s,      "\0\0"s,  "\xE9"s,
+    "\xE9t"s, "abcabc"s, "abcabcx"s, "\xE9 \xE9"s,
+};
+
+// Every start position that matters for s: each index, the end, one past it,
+// and the huge ones that backward searches clamp to the end.
+std::vector<size_t> positions(const std::string &s) {
+  std::vector<size_t> result;
+  for (size_t pos = 0; pos <= s.size() + 1; ++pos)
+    result.push_back(pos);
+  result.insert(result.end(), {s.size() + 100, npos - 1, npos});
+  return result;
+}
+
+std::string printable(const std::string &bytes) {
+  std::string out = "\"";
+  for (unsigned char b : bytes) {
+    if (b >= 0x20 && b < 0x7F && b != '\\' && b != '"') {
+      out += static_cast<char>(b);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    }
+  }
+  return out + "\"";
+}
+
+std::string position_name(size_t pos) {
+  return pos == npos ? "npos" : std::to_string(pos);
+}
+
+// The text of the exception of type E that call() raises, or a note saying
+// that it raised another one or none.
+template <typename E>
+std::string error_text(const std::function<void()> &call) {
+  try {
+    call();
+  } catch (const E &e) {
+    return e.what();
+  } catch (const std::exception &e) {
+    return "<another exception: "s + e.what() + ">";
+  }
+  return "<no exception>";
+}
+
+// Raises constraint_error with the package's location.
+void expect_constraint_error(const std::function<void()> &call) {
+  try {
+    call();
+    ADD_FAILURE() << "no constraint_error";
+  } catch (const vcs::constraint_error &e) {
+    EXPECT_STREQ(e.file(), "vantrel-cpp-strings");
+    EXPECT_EQ(e.line(), 732);
+  } catch (const std::exception &e) {
+    ADD_FAILURE() << "another exception: " << e.what();
+  }
+}
+
+// Every form of every search, on every fixture string, pattern and start
+// position, gives what std::string's member gives for the same arguments.
+TEST(Search, EveryFormAgreesWithTheStandardMember) {
+  for (const std::string &s : haystacks) {
+    const held h(s);
+    for (const std::string &p : patterns) {
+      const held other(p);
+      for (size_t pos : positions(s)) {
+        for (const search_family &f : families) {
+          SCOPED_TRACE(std::string(f.name) + " in " + printable(s) + " for " +
+                       printable(p) + " from " + position_name(pos));
+          const size_t whole = f.std_string(s, p, pos);
+          const size_t text = f.std_text(s, p.c_str(), pos);
+          EXPECT_EQ(f.c_string(h.c(), other.c(), pos), whole);
+          EXPECT_EQ(f.c_buffer(h.c(), p.data(), pos, p.size()), whole);
+          EXPECT_EQ(f.c_text(h.c(), p.c_str(), pos), text);
+          EXPECT_EQ(f.package_string(h.get(), other.get(), pos), whole);
+          EXPECT_EQ(f.package_buffer(h.get(), p.data(), pos, p.size()), whole);
+          EXPECT_EQ(f.package_text(h.get(), p.c_str(), pos), text);
+          if (p.size() == 1) {
+            const size_t one = f.std_char(s, p[0], pos);
+            EXPECT_EQ(f.c_char(h.c(), p[0], pos), one);
+            EXPECT_EQ(f.package_char(h.get(), p[0], pos), one);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The values the contract gives, for patterns without NUL characters: the
+// string, text and buffer forms agree, and so does the char form for a
+// pattern of one character.
+TEST(Search, GivesTheDocumentedPositions) {
+  const struct {
+    const char *search;
+    std::string s;
+    std::string pattern;
+    size_t pos;
+    size_t expected;
+  } rows[] = {
+      {"find", "abcabc", "bc", 0, 1},
+      {"find", "abcabc", "bc", 2, 4},
+      {"find", "abcabc", "bc", 5, npos},
+      {"reverse_find", "abcabc", "bc", npos, 4},
+      {"reverse_find", "abcabc", "bc", 3, 1},
+      {"reverse_find", "abcabc", "bc", 0, npos},
+      {"find", "abcabc", "", 6, 6},
+      {"find", "abcabc", "", 7, npos},
+      {"reverse_find", "abcabc", "", npos, 6},
+      {"reverse_find", "abcabc", "", 2, 2},
+      {"find_first_of", "abcabc", "cx", 0, 2},
+      {"find_first_of", "abcabc", "", 0, npos},
+      {"find_first_of", "abcabc", "", 3, npos},
+      {"find_first_of", "abcabc", "", 6, npos},
+      {"find_first_not_of", "abcabc", "ab", 0, 2},
+      {"find_first_not_of", "abcabc", "", 3, 3},
+      {"find_first_not_of", "abcabc", "", 6, npos},
+      {"find_last_of", "abcabc", "ab", npos, 4},
+      {"find_last_of", "abcabc", "ab", 3, 3},
+      {"find_last_of", "abcabc", "c", 1, npos},
+      {"find_last_not_of", "abcabc", "c", npos, 4},
+      {"find_last_not_of", "abcabc", "", npos, 5},
+      // Bytes above 127 are matched by value.
+      {"find", "caf\xE9", "\xE9", 0, 3},
+      {"reverse_find", "\xE9x\xE9y", "\xE9", 1, 0},
+      {"find_first_of", "caf\xE9 \xE9", "z\xE9", 4, 5},
+      {"find_first_not_of", "\xE9\xE9x", "\xE9", 0, 2},
+      {"find_last_of", "\xE9x\xE9y", "\xE9", npos, 2},
+      {"find_last_not_of", "x\xE9\xE9", "\xE9", npos, 0},
+      // On the empty string only the empty pattern is found, at 0.
+      {"find", "", "", 0, 0},
+      {"find", "", "", 1, npos},
+      {"reverse_find", "", "", npos, 0},
+      {"reverse_find", "", "", 3, 0},
+      {"find", "", "a", 0, npos},
+      {"reverse_find", "", "a", npos, npos},
+      {"find_first_of", "", "a", 0, npos},
+      {"find_first_not_of", "", "", 0, npos},
+      {"find_last_of", "", "a", npos, npos},
+      {"find_last_not_of", "", "", npos, npos},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(std::string(row.search) + " in " + printable(row.s) + " for " +
+                 printable(row.pattern) + " from " + position_name(row.pos));
+    const search_family &f = family(row.search);
+    const held h(row.s);
+    const held other(row.pattern);
+    const std::string &p = row.pattern;
+    EXPECT_EQ(f.std_string(row.s, p, row.pos), row.expected);
+    EXPECT_EQ(f.c_text(h.c(), p.c_str(), row.pos), row.expected);
+    EXPECT_EQ(f.c_buffer(h.c(), p.data(), row.pos, p.size()), row.expected);
+    EXPECT_EQ(f.c_string(h.c(), other.c(), row.pos), row.expected);
+    EXPECT_EQ(f.package_text(h.get(), p.c_str(), row.pos), row.expected);
+    EXPECT_EQ(f.package_buffer(h.get(), p.data(), row.pos, p.size()),
+              row.expected);
+    EXPECT_EQ(f.package_string(h.get(), other.get(), row.pos), row.expected);
+    if (p.size() == 1) {
+      EXPECT_EQ(f.c_char(h.c(), p[0], row.pos), row.expected);
+      EXPECT_EQ(f.package_char(h.get(), p[0], row.pos), row.expected);
+    }
+  }
+}
+
+// A C text ends at its first NUL; a buffer and another string carry theirs.
+TEST(Search, TextStopsAtItsNulWhileBufferAndStringIncludeIt) {
+  const struct {
+    const char *search;
+    std::string s;
+    std::string bytes;
+    size_t pos;
+    size_t text_expected;  // for bytes up to the first NUL
+    size_t whole_expected; // for all of bytes
+  } rows[] = {
+      {"find", "ab a\0b"s, "a\0b"s, 0, 0, 3},
+      {"find", "ab a\0"s, "a\0"s, 0, 0, 3},
+      {"reverse_find", "a\0b a"s, "a\0b"s, npos, 4, 0},
+      {"find_first_of", "xy\0z"s, "\0z"s, 0, npos, 2},
+      {"find_first_of", "a\0b"s, "b\0"s, 0, 2, 1},
+      {"find_first_not_of", "\0\0x"s, "\0"s, 0, 0, 2},
+      {"find_last_of", "a\0bb"s, "\0x"s, npos, npos, 1},
+      {"find_last_not_of", "ab\0\0"s, "\0a"s, npos, 3, 1},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(std::string(row.search) + " in " + printable(row.s) + " for " +
+                 printable(row.bytes));
+    const search_family &f = family(row.search);
+    const held h(row.s);
+    const held other(row.bytes);
+    const std::string &b = row.bytes;
+    EXPECT_EQ(f.std_text(row.s, b.c_str(), row.pos), row.text_expected);
+    EXPECT_EQ(f.std_string(row.s, b, row.pos), row.whole_expected);
+    EXPECT_EQ(f.c_text(h.c(), b.c_str(), row.pos), row.text_expected);
+    EXPECT_EQ(f.package_text(h.get(), b.c_str(), row.pos), row.text_expected);
+    EXPECT_EQ(f.c_buffer(h.c(), b.data(), row.pos, b.size()),
+              row.whole_expected);
+    EXPECT_EQ(f.package_buffer(h.get(), b.data(), row.pos, b.size()),
+              row.whole_expected);
+    EXPECT_EQ(f.c_string(h.c(), other.c(), row.pos), row.whole_expected);
+    EXPECT_EQ(f.package_string(h.get(), other.get(), row.pos),
+              row.whole_expected);
+  }
+}
+
+// Both handle arguments may refer to the same string.
+TEST(Search, HandleSearchedForItself) {
+  for (const std::string &s : {"abcabc"s, "a\0b"s, "\xE9x"s, ""s}) {
+    const held h(s);
+    SCOPED_TRACE(printable(s));
+    EXPECT_EQ(vantrel_cpp_find_string(h.c(), h.c(), 0), 0u);
+    EXPECT_EQ(vantrel_cpp_reverse_find_string(h.c(), h.c(), npos), 0u);
+    EXPECT_EQ(vcs::find(h.get(), h.get(), 0), 0u);
+    EXPECT_EQ(vcs::reverse_find(h.get(), h.get(), npos), 0u);
+    for (const search_family &f : families) {
+      for (size_t pos : positions(s)) {
+        SCOPED_TRACE(std::string(f.name) + " from " + position_name(pos));
+        EXPECT_EQ(f.c_string(h.c(), h.c(), pos), f.std_string(s, s, pos));
+        EXPECT_EQ(f.package_string(h.get(), h.get(), pos),
+                  f.std_string(s, s, pos));
+      }
+    }
+    EXPECT_EQ(h.content(), s);
+  }
+}
+
+// A set of one character is that character: find_first_of and find_last_of
+// in the char form are find and reverse_find, for every byte and position.
+TEST(Search, CharSetOfOneIsTheCharacterItself) {
+  const std::string s = "abc\0\xE9"
+                        "abc\0\xE9\x7F\x80\xFF\x01 "s;
+  const held h(s);
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    for (size_t pos : positions(s)) {
+      SCOPED_TRACE("byte " + std::to_string(b) + " from " + position_name(pos));
+      const size_t forward = vantrel_cpp_find_char(h.c(), c, pos);
+      const size_t backward = vantrel_cpp_reverse_find_char(h.c(), c, pos);
+      EXPECT_EQ(forward, s.find(c, pos));
+      EXPECT_EQ(backward, s.rfind(c, pos));
+      EXPECT_EQ(vantrel_cpp_find_first_of_char(h.c(), c, pos), forward);
+      EXPECT_EQ(vantrel_cpp_find_last_of_char(h.c(), c, pos), backward);
+      EXPECT_EQ(vcs::find_first_of(h.get(), c, pos), forward);
+      EXPECT_EQ(vcs::find_last_of(h.get(), c, pos), backward);
+    }
+  }
+}
+
+// A search changes neither the handle nor the string, and allocates nothing.
+TEST(Search, ChangesAndAllocatesNothing) {
+  const std::string s = "abc\0abc"s;
+  const held h(s);
+  const held other("bc"s);
+  const vcs::cpp_string before = h.get();
+  for (const search_family &f : families) {
+    SCOPED_TRACE(f.name);
+    const long allocations = alloc_fixture::count([&] {
+      f.c_string(h.c(), other.c(), 1);
+      f.c_text(h.c(), "bc", 1);
+      f.c_buffer(h.c(), "c\0", 1, 2);
+      f.c_char(h.c(), 'c', 1);
+      f.package_string(h.get(), other.get(), 1);
+      f.package_text(h.get(), "bc", 1);
+      f.package_buffer(h.get(), "c\0", 1, 2);
+      f.package_char(h.get(), 'c', 1);
+    });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(h.get().ptr, before.ptr);
+    EXPECT_EQ(h.content(), s);
+    EXPECT_EQ(other.content(), "bc");
+  }
+}
+
+// A null C text, or a null buffer with characters to read, raises
+// std::invalid_argument naming the C function; a null buffer of count 0 is the
+// empty pattern or set.  The package passes the text on, so the error is the
+// same through it.
+TEST(Search, NullTextAndNullBuffer) {
+  const std::string s = "abcabc";
+  const held h(s);
+  for (const search_family &f : families) {
+    SCOPED_TRACE(f.name);
+    const std::string text_error =
+        "vantrel_cpp_"s + f.name + "_text: the C text is null";
+    const std::string buffer_error =
+        "vantrel_cpp_"s + f.name +
+        "_buffer: the buffer is null but its count is not 0";
+    EXPECT_EQ(
+        error_text<std::invalid_argument>([&] { f.c_text(h.c(), nullptr, 0); }),
+        text_error);
+    EXPECT_EQ(error_text<std::invalid_argument>(
+                  [&] { f.package_text(h.get(), nullptr, 0); }),
+              text_error);
+    EXPECT_EQ(error_text<std::invalid_argument>(
+                  [&] { f.c_buffer(h.c(), nullptr, 0, 1); }),
+              buffer_error);
+    EXPECT_EQ(error_text<std::invalid_argument>(
+                  [&] { f.package_buffer(h.get(), nullptr, npos, 3); }),
+              buffer_error);
+    for (size_t pos : positions(s)) {
+      SCOPED_TRACE("from " + position_name(pos));
+      EXPECT_EQ(f.c_buffer(h.c(), nullptr, pos, 0),
+                f.std_buffer(s, "", pos, 0));
+      EXPECT_EQ(f.package_buffer(h.get(), nullptr, pos, 0),
+                f.std_buffer(s, "", pos, 0));
+    }
+    EXPECT_EQ(h.content(), s);
+  }
+}
+
+// Every overload refuses a null handle before it reads anything else, the
+// searched string's handle first.
+TEST(Search, PackageRefusesNullHandles) {
+  const held h("abc");
+  const vcs::cpp_string null;
+  for (const search_family &f : families) {
+    SCOPED_TRACE(f.name);
+    expect_constraint_error([&] { f.package_string(null, h.get(), 0); });
+    expect_constraint_error([&] { f.package_string(h.get(), null, 0); });
+    expect_constraint_error([&] { f.package_string(null, null, 0); });
+    expect_constraint_error([&] { f.package_text(null, "a", 0); });
+    expect_constraint_error([&] { f.package_text(null, nullptr, 0); });
+    expect_constraint_error([&] { f.package_buffer(null, "a", 0, 1); });
+    expect_constraint_error([&] { f.package_buffer(null, nullptr, 0, 1); });
+    expect_constraint_error([&] { f.package_char(null, 'a', npos); });
+  }
+  EXPECT_EQ(h.content(), "abc");
+}
+
+// The default start positions: forwards from 0, backwards from the end.
+TEST(Search, PackageDefaultPositions) {
+  const held h("abcabc");
+  const held bc("bc");
+  EXPECT_EQ(vcs::find(h.get(), bc.get()), 1u);
+  EXPECT_EQ(vcs::find(h.get(), "bc"), 1u);
+  EXPECT_EQ(vcs::find(h.get(), 'c'), 2u);
+  EXPECT_EQ(vcs::reverse_find(h.get(), bc.get()), 4u);
+  EXPECT_EQ(vcs::reverse_find(h.get(), "bc"), 4u);
+  EXPECT_EQ(vcs::reverse_find(h.get(), 'a'), 3u);
+  EXPECT_EQ(vcs::find_first_of(h.get(), "cx"), 2u);
+  EXPECT_EQ(vcs::find_first_not_of(h.get(), "ab"), 2u);
+  EXPECT_EQ(vcs::find_last_of(h.get(), "ab"), 4u);
+  EXPECT_EQ(vcs::find_last_not_of(h.get(), 'c'), 4u);
+}
+
+// --- Differential check of the set searches -------------------------------
+// The library may test set membership its own way (a bit table, special
+// cases for small sets); whatever it does must be exactly std::string's
+// answer for every byte value, set and start position.
+
+// A deterministic generator, so a failure names a case that can be replayed.
+class generator {
+public:
+  unsigned next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return static_cast<unsigned>(state_ >> 32);
+  }
+  char byte() { return static_cast<char>(next() & 0xFF); }
+  size_t below(size_t n) { return next() % n; }
+
+private:
+  uint64_t state_ = 0x9E3779B97F4A7C15u;
+};
+
+// Sets of 0 to 32 characters, several of each size: some hold NUL, some only
+// bytes above 127, some repeat their own characters.
+std::vector<std::string> sets(generator &random) {
+  std::vector<std::string> result;
+  for (size_t size = 0; size <= 32; ++size) {
+    for (int kind = 0; kind < 4; ++kind) {
+      std::string set;
+      for (size_t i = 0; i < size; ++i) {
+        char c = random.byte();
+        if (kind == 1)
+          c = static_cast<char>(c | 0x80);
+        if (kind == 2 && i > 0 && random.below(2) == 0)
+          c = set[random.below(i)];
+        set += c;
+      }
+      if (kind == 0 && size > 0)
+        set[random.below(size)] = '\0';
+      result.push_back(set);
+    }
+  }
+  return result;
+}
+
+// Every byte value once, shuffled, then some of them again.
+std::string every_byte(generator &random) {
+  std::string s;
+  for (int b = 0; b < 256; ++b)
+    s += static_cast<char>(b);
+  for (size_t i = s.size() - 1; i > 0; --i)
+    std::swap(s[i], s[random.below(i + 1)]);
+  for (int i = 0; i < 64; ++i)
+    s += s[random.below(256)];
+  return s;
+}
+
+// The set's own characters with one outsider among them, so that the _not_of
+// searches must scan across members to find it.
+std::string members_around_outsider(const std::string &set) {
+  std::string outsider;
+  for (int b = 0; b < 256 && outsider.empty(); ++b)
+    if (set.find(static_cast<char>(b)) == std::string::npos)
+      outsider = std::string(1, static_cast<char>(b));
+  return set + set + set + outsider + set;
+}
+
+TEST(Search, DifferentialAgainstTheStandardMembers) {
+  generator random;
+  const std::vector<std::string> all_sets = sets(random);
+  const std::string common = every_byte(random);
+  const search_family *const set_searches[] = {
+      &family("find_first_of"), &family("find_first_not_of"),
+      &family("find_last_of"), &family("find_last_not_of")};
+  const search_family *const pattern_searches[] = {&family("find"),
+                                                   &family("reverse_find")};
+  int mismatches = 0;
+  // Compares each form's result with the standard member's for s, p, pos.
+  auto check = [&](const search_family &f, const std::string &s,
+                   const std::string &p, size_t pos,
+                   std::initializer_list<std::pair<const char *, size_t>> got) {
+    const size_t want = f.std_buffer(s, p.data(), pos, p.size());
+    for (const auto &[form, result] : got)
+      if (result != want && ++mismatches <= 10)
+        ADD_FAILURE() << f.name << " (" << form << " form) in " << printable(s)
+                      << " for " << printable(p) << " from "
+                      << position_name(pos) << ": " << position_name(result)
+                      << ", the standard member gives " << position_name(want);
+  };
+  for (size_t i = 0; i < all_sets.size(); ++i) {
+    const std::string &set = all_sets[i];
+    const held held_set(set);
+    const std::string around = members_around_outsider(set);
+    for (const std::string *s : {&common, &around}) {
+      const held h(*s);
+      // Patterns that occur in s, so the pattern searches find something: a
+      // piece of the common string, or the set among its own members.
+      std::string piece = set;
+      if (s == &common) {
+        const size_t length = set.size() % 9;
+        piece = s->substr(random.below(s->size() - length + 1), length);
+      }
+      const held held_piece(piece);
+      for (size_t pos : positions(*s)) {
+        for (const search_family *f : set_searches)
+          check(*f, *s, set, pos,
+                {{"buffer", f->c_buffer(h.c(), set.data(), pos, set.size())},
+                 {"string", f->c_string(h.c(), held_set.c(), pos)}});
+        // The pattern searches scan far for each position: one set of each
+        // size is enough for them.
+        if (i % 4 != 0)
+          continue;
+        for (const search_family *f : pattern_searches)
+          check(
+              *f, *s, piece, pos,
+              {{"buffer", f->c_buffer(h.c(), piece.data(), pos, piece.size())},
+               {"string", f->c_string(h.c(), held_piece.c(), pos)}});
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+} // namespace
