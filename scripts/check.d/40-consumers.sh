@@ -25,7 +25,9 @@ libdir=$(pkg-config --variable=libdir vantrel_cpp)
 
 # The shared library: real file, SONAME and the two links to it.
 lib="$prefix/lib/libvantrel_cpp.so"
-[ -f "$lib.$version" ] && [ ! -L "$lib.$version" ] || fail "no $lib.$version"
+if [ ! -f "$lib.$version" ] || [ -L "$lib.$version" ]; then
+  fail "no file $lib.$version"
+fi
 [ "$(readlink "$lib.${version%%.*}")" = "libvantrel_cpp.so.$version" ] ||
   fail "$lib.${version%%.*} does not link to libvantrel_cpp.so.$version"
 [ "$(readlink "$lib")" = "libvantrel_cpp.so.${version%%.*}" ] ||
