@@ -1,3 +1,668 @@
+// Appending, assigning, inserting, replacing and erasing, through the C
+// functions and through the package: results against std::string's own
+// members, every failure with its exact text and its place in the order of
+// checks, self-reference, and failed allocations that must change nothing.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "alloc_fixture.h"
 #include "vantrel-cpp-strings.h"
+
+namespace {
+
+namespace vcs = vantrel::cpp::strings;
+using vcs::cpp_string;
+
+constexpr std::size_t npos = VANTREL_CPP_NPOS;
+constexpr std::size_t max = VANTREL_CPP_MAX_SIZE;
+
+std::string letters(std::size_t n, char first) {
+  std::string text(n, ' ');
+  for (std::size_t i = 0; i < n; ++i)
+    text[i] = static_cast<char>(first + i % 26);
+  return text;
+}
+
+// The receiver of most rows, with a NUL inside so a length is never measured
+// where a size is meant; size 6.
+const std::string small("abc\0ef", 6);
+// The other string of most rows; size 4.
+const std::string other("WX\0Z", 4);
+// A receiver that lives on the heap with little room to spare, so the rows
+// that grow it by tens of characters move it to new storage; a NUL at 30.
+const std::string longer = [] {
+  std::string text = letters(70, 'a');
+  text[30] = '\0';
+  return text;
+}();
+// Arguments long enough to make any heap receiver here grow.
+const std::string hundred = letters(100, 'A');
+const char *const hundred_text = hundred.c_str();
+// A counted text and a buffer with a NUL inside; as a C text it is "pq".
+constexpr std::string_view nul_text("pq\0rs", 5);
+const char *const nul_chars = nul_text.data();
+// A real one-character buffer, for calls that must refuse before reading it.
+const char one_char[1] = {'x'};
+// A handle that refers to no string, and a null C text.
+cpp_string null;
+const char *const null_text = nullptr;
+
+// A string of the caller's, released at the end of the scope.
+struct owned {
+  explicit owned(std::string_view text) : h(vcs::new_cpp_string(text)) {}
+  ~owned() { vcs::free(h); }
+  owned(const owned &) = delete;
+  owned &operator=(const owned &) = delete;
+  cpp_string h;
+};
+
+std::string content(cpp_string s) { return vcs::data(s, vcs::as_string); }
+
+// What a failed call must leave as it was.
+struct snapshot {
+  explicit snapshot(cpp_string s)
+      : text(content(s)), capacity(vcs::capacity(s)), address(vcs::data(s)) {}
+  std::string text;
+  std::size_t capacity;
+  const char *address;
+};
+
+void expect_unchanged(cpp_string s, const snapshot &before) {
+  EXPECT_EQ(content(s), before.text);
+  EXPECT_EQ(vcs::size(s), before.text.size());
+  EXPECT_EQ(vcs::capacity(s), before.capacity);
+  EXPECT_EQ(vcs::data(s), before.address);
+}
+
+using call_fn = std::function<void(cpp_string &s, cpp_string o)>;
+
+// A row's name is the call itself.  s is the receiver and o the other string;
+// m and mo are their std::string models.
+#define CALL(call)                                                             \
+#call, [](cpp_string & s [[maybe_unused]],                                   \
+            cpp_string o [[maybe_unused]]) { call; }
+
+// --- Results against std::string -------------------------------------------
+
+struct result_row {
+  const char *name;
+  call_fn call;
+  std::string target;
+  std::function<void(std::string &m, const std::string &mo)> model;
+};
+
+#define ROW(call, target, model)                                               \
+  {                                                                            \
+    CALL(call), target,                                                        \
+        [](std::string &m [[maybe_unused]],                                    \
+           const std::string &mo [[maybe_unused]]) { model; }                  \
+  }
+
+// Runs each row on a string holding its target and on `other`, and compares
+// with the model applied to std::string copies of both.
+void expect_results(const std::vector<result_row> &rows) {
+  for (const result_row &row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " on " +
+                 testing::PrintToString(row.target));
+    owned s(row.target);
+    owned o(other);
+    const cpp_string handle = s.h;
+    EXPECT_NO_THROW(row.call(s.h, o.h));
+    std::string m = row.target;
+    row.model(m, other);
+    EXPECT_EQ(s.h.ptr, handle.ptr);
+    EXPECT_EQ(content(s.h), m);
+    EXPECT_EQ(content(o.h), other);
+  }
+}
+
+TEST(Modify, AppendAndAssignMatchStdString) {
+  expect_results({
+      ROW(vantrel_cpp_append_string(&s, &o), small, m.append(mo)),
+      ROW(vantrel_cpp_append_substring(&s, &o, 1, 2), small,
+          m.append(mo, 1, 2)),
+      ROW(vantrel_cpp_append_substring(&s, &o, 1, npos), small,
+          m.append(mo, 1, npos)),
+      ROW(vantrel_cpp_append_substring(&s, &o, 2, 99), small,
+          m.append(mo, 2, 99)),
+      ROW(vantrel_cpp_append_substring(&s, &o, 0, 0), small,
+          m.append(mo, 0, 0)),
+      ROW(vantrel_cpp_append_substring(&s, &o, 4, npos), small,
+          m.append(mo, 4, npos)),
+      ROW(vantrel_cpp_append_text(&s, nul_chars), small, m.append(nul_chars)),
+      ROW(vantrel_cpp_append_text(&s, ""), small, m.append("")),
+      ROW(vantrel_cpp_append_buffer(&s, nul_chars, 5), small,
+          m.append(nul_chars, 5)),
+      ROW(vantrel_cpp_append_buffer(&s, nullptr, 0), small, m.append("", 0)),
+      ROW(vantrel_cpp_append_fill(&s, 3, 'z'), small, m.append(3, 'z')),
+      ROW(vantrel_cpp_append_fill(&s, 2, '\0'), small, m.append(2, '\0')),
+      ROW(vantrel_cpp_append_fill(&s, 0, 'z'), small, m.append(0, 'z')),
+      ROW(vantrel_cpp_assign_string(&s, &o), longer, m.assign(mo)),
+      ROW(vantrel_cpp_assign_text(&s, nul_chars), small, m.assign(nul_chars)),
+      ROW(vantrel_cpp_assign_text(&s, ""), longer, m.assign("")),
+      ROW(vantrel_cpp_assign_char(&s, 'q'), longer, m.assign(1, 'q')),
+      ROW(vantrel_cpp_assign_char(&s, '\0'), "", m.assign(1, '\0')),
+
+      ROW(append(s, nul_text), small, m.append(nul_text)),
+      ROW(append(s, std::string_view()), small, m.append(std::string_view())),
+      ROW(append(s, o), small, m.append(mo)),
+      ROW(append(s, o, 1), small, m.append(mo, 1)),
+      ROW(append(s, o, 1, 2), small, m.append(mo, 1, 2)),
+      ROW(append(s, nul_chars), small, m.append(nul_chars)),
+      ROW(append(s, nul_chars, 5), small, m.append(nul_chars, 5)),
+      ROW(append(s, 3, 'z'), small, m.append(3, 'z')),
+      ROW(assign(s, nul_text), longer, m.assign(nul_text)),
+      ROW(assign(s, std::string_view()), small, m.assign(std::string_view())),
+      ROW(assign(s, o), small, m.assign(mo)),
+      ROW(assign(s, nul_chars), small, m.assign(nul_chars)),
+      ROW(assign(s, 'q'), small, m.assign(1, 'q')),
+  });
+}
+
+TEST(Modify, EraseInsertAndReplaceMatchStdString) {
+  expect_results({
+      ROW(vantrel_cpp_erase_sequence(&s, 2, 2), small, m.erase(2, 2)),
+      ROW(vantrel_cpp_erase_sequence(&s, 1, 0), small, m.erase(1, 0)),
+      ROW(vantrel_cpp_erase_sequence(&s, 3, 99), small, m.erase(3, 99)),
+      ROW(vantrel_cpp_erase_sequence(&s, 0, npos), small, m.erase(0, npos)),
+      ROW(vantrel_cpp_erase_sequence(&s, 6, 5), small, m.erase(6, 5)),
+      ROW(vantrel_cpp_erase_sequence(&s, 6, npos), small, m.erase(6, npos)),
+
+      ROW(vantrel_cpp_insert_string(&s, 2, &o), small, m.insert(2, mo)),
+      ROW(vantrel_cpp_insert_string(&s, 6, &o), small, m.insert(6, mo)),
+      ROW(vantrel_cpp_insert_substring(&s, 2, &o, 1, 2), small,
+          m.insert(2, mo, 1, 2)),
+      ROW(vantrel_cpp_insert_substring(&s, 3, &o, 1, 99), small,
+          m.insert(3, mo, 1, 99)),
+      ROW(vantrel_cpp_insert_substring(&s, 6, &o, 0, npos), small,
+          m.insert(6, mo, 0, npos)),
+      ROW(vantrel_cpp_insert_substring(&s, 0, &o, 4, 1), small,
+          m.insert(0, mo, 4, 1)),
+      ROW(vantrel_cpp_insert_text(&s, 2, nul_chars), small,
+          m.insert(2, nul_chars)),
+      ROW(vantrel_cpp_insert_text(&s, 6, ""), small, m.insert(6, "")),
+      ROW(vantrel_cpp_insert_buffer(&s, 2, nul_chars, 5), small,
+          m.insert(2, nul_chars, 5)),
+      ROW(vantrel_cpp_insert_buffer(&s, 6, nul_chars, 5), small,
+          m.insert(6, nul_chars, 5)),
+      ROW(vantrel_cpp_insert_buffer(&s, 0, nullptr, 0), small,
+          m.insert(0, "", 0)),
+      ROW(vantrel_cpp_insert_fill(&s, 2, 3, 'z'), small, m.insert(2, 3, 'z')),
+      ROW(vantrel_cpp_insert_fill(&s, 6, 1, '\0'), small, m.insert(6, 1, '\0')),
+      ROW(vantrel_cpp_insert_fill(&s, 0, 0, 'z'), small, m.insert(0, 0, 'z')),
+
+      ROW(vantrel_cpp_replace_string(&s, 1, 2, &o), small, m.replace(1, 2, mo)),
+      ROW(vantrel_cpp_replace_string(&s, 2, 0, &o), small, m.replace(2, 0, mo)),
+      ROW(vantrel_cpp_replace_string(&s, 1, npos, &o), small,
+          m.replace(1, npos, mo)),
+      ROW(vantrel_cpp_replace_string(&s, 6, 3, &o), small, m.replace(6, 3, mo)),
+      ROW(vantrel_cpp_replace_substring(&s, 1, 2, &o, 1, 2), small,
+          m.replace(1, 2, mo, 1, 2)),
+      ROW(vantrel_cpp_replace_substring(&s, 0, 99, &o, 0, npos), small,
+          m.replace(0, 99, mo, 0, npos)),
+      ROW(vantrel_cpp_replace_substring(&s, 2, 1, &o, 4, 1), small,
+          m.replace(2, 1, mo, 4, 1)),
+      ROW(vantrel_cpp_replace_substring(&s, 6, 0, &o, 1, 99), small,
+          m.replace(6, 0, mo, 1, 99)),
+      ROW(vantrel_cpp_replace_text(&s, 1, 2, nul_chars), small,
+          m.replace(1, 2, nul_chars)),
+      ROW(vantrel_cpp_replace_text(&s, 1, 2, ""), small, m.replace(1, 2, "")),
+      ROW(vantrel_cpp_replace_buffer(&s, 1, 2, nul_chars, 5), small,
+          m.replace(1, 2, nul_chars, 5)),
+      ROW(vantrel_cpp_replace_buffer(&s, 1, 2, nullptr, 0), small,
+          m.replace(1, 2, "", 0)),
+      ROW(vantrel_cpp_replace_fill(&s, 1, 2, 3, 'z'), small,
+          m.replace(1, 2, 3, 'z')),
+      ROW(vantrel_cpp_replace_fill(&s, 1, npos, 0, 'z'), small,
+          m.replace(1, npos, 0, 'z')),
+      ROW(vantrel_cpp_replace_fill(&s, 6, 0, 2, '\0'), small,
+          m.replace(6, 0, 2, '\0')),
+
+      ROW(erase(s), small, m.erase()),
+      ROW(erase(s, 2), small, m.erase(2)),
+      ROW(erase(s, 2, 3), small, m.erase(2, 3)),
+      ROW(insert(s, 2, nul_text), small, m.insert(2, nul_text)),
+      ROW(insert(s, 2, o), small, m.insert(2, mo)),
+      ROW(insert(s, 1, o, 2), small, m.insert(1, mo, 2)),
+      ROW(insert(s, 1, o, 1, 2), small, m.insert(1, mo, 1, 2)),
+      ROW(insert(s, 2, nul_chars), small, m.insert(2, nul_chars)),
+      ROW(insert(s, 2, nul_chars, 5), small, m.insert(2, nul_chars, 5)),
+      ROW(insert(s, 6, 3, 'z'), small, m.insert(6, 3, 'z')),
+      ROW(replace(s, 1, 2, nul_text), small, m.replace(1, 2, nul_text)),
+      ROW(replace(s, 1, 2, o), small, m.replace(1, 2, mo)),
+      ROW(replace(s, 1, 2, o, 1), small, m.replace(1, 2, mo, 1)),
+      ROW(replace(s, 1, 2, o, 1, 2), small, m.replace(1, 2, mo, 1, 2)),
+      ROW(replace(s, 1, 2, nul_chars), small, m.replace(1, 2, nul_chars)),
+      ROW(replace(s, 1, 2, nul_chars, 5), small, m.replace(1, 2, nul_chars, 5)),
+      ROW(replace(s, 1, 2, 3, 'z'), small, m.replace(1, 2, 3, 'z')),
+  });
+}
+
+// Characters taken from the receiver itself are those it held before the
+// call, also when the call moves them to new storage (the long rows).
+TEST(Modify, SelfReferenceUsesTheContentFromBeforeTheCall) {
+  expect_results({
+      ROW(vantrel_cpp_append_string(&s, &s), small, m.append(m)),
+      ROW(vantrel_cpp_append_string(&s, &s), longer, m.append(m)),
+      ROW(vantrel_cpp_append_substring(&s, &s, 2, npos), longer,
+          m.append(m, 2, npos)),
+      ROW(vantrel_cpp_append_text(&s, vantrel_cpp_c_str(&s)), longer,
+          m.append(m.c_str())),
+      ROW(vantrel_cpp_append_buffer(&s, vantrel_cpp_data(&s) + 1, 60), longer,
+          m.append(m.data() + 1, 60)),
+      ROW(vantrel_cpp_assign_string(&s, &s), longer, m.assign(m)),
+      ROW(vantrel_cpp_insert_string(&s, 2, &s), small, m.insert(2, m)),
+      ROW(vantrel_cpp_insert_string(&s, 40, &s), longer, m.insert(40, m)),
+      ROW(vantrel_cpp_insert_substring(&s, 1, &s, 3, npos), longer,
+          m.insert(1, m, 3, npos)),
+      ROW(vantrel_cpp_insert_text(&s, 5, vantrel_cpp_c_str(&s)), longer,
+          m.insert(5, m.c_str())),
+      ROW(vantrel_cpp_insert_buffer(&s, 10, vantrel_cpp_data(&s) + 5, 60),
+          longer, m.insert(10, m.data() + 5, 60)),
+      ROW(vantrel_cpp_replace_string(&s, 1, 3, &s), longer, m.replace(1, 3, m)),
+      ROW(vantrel_cpp_replace_substring(&s, 0, 2, &s, 3, npos), small,
+          m.replace(0, 2, m, 3, npos)),
+      ROW(vantrel_cpp_replace_substring(&s, 50, 5, &s, 2, 60), longer,
+          m.replace(50, 5, m, 2, 60)),
+      ROW(vantrel_cpp_replace_text(&s, 2, 8, vantrel_cpp_c_str(&s) + 4), longer,
+          m.replace(2, 8, m.c_str() + 4)),
+      ROW(vantrel_cpp_replace_buffer(&s, 0, 1, vantrel_cpp_data(&s) + 2, 66),
+          longer, m.replace(0, 1, m.data() + 2, 66)),
+
+      ROW(append(s, s), longer, m.append(m)),
+      ROW(append(s, std::string_view(vcs::data(s) + 1, 60)), longer,
+          m.append(std::string_view(m.data() + 1, 60))),
+      ROW(assign(s, s), longer, m.assign(m)),
+      ROW(assign(s, std::string_view(vcs::data(s) + 5, 20)), longer,
+          m.assign(std::string_view(m.data() + 5, 20))),
+      ROW(insert(s, 0, s), small, m.insert(0, m)),
+      ROW(insert(s, 3, s, 1), longer, m.insert(3, m, 1)),
+      ROW(insert(s, 7, std::string_view(vcs::data(s), 70)), longer,
+          m.insert(7, std::string_view(m.data(), 70))),
+      ROW(replace(s, 0, npos, s), small, m.replace(0, npos, m)),
+      ROW(replace(s, 4, 1, s, 10, 50), longer, m.replace(4, 1, m, 10, 50)),
+      ROW(replace(s, 4, 1, std::string_view(vcs::data(s) + 2, 68)), longer,
+          m.replace(4, 1, std::string_view(m.data() + 2, 68))),
+  });
+}
+
+// The counted-text overloads take every character of the view straight from
+// its storage: with room in the receiver they allocate nothing.
+TEST(Modify, CountedTextsKeepEveryCharacterAndAllocateNothing) {
+  const std::string_view text("a\0b", 3);
+  const struct {
+    const char *name;
+    std::function<void(cpp_string &)> call;
+    std::function<void(std::string &)> model;
+  } rows[] = {
+      {"append", [&](cpp_string &s) { append(s, text); },
+       [&](std::string &m) { m.append(text); }},
+      {"assign", [&](cpp_string &s) { assign(s, text); },
+       [&](std::string &m) { m.assign(text); }},
+      {"insert", [&](cpp_string &s) { insert(s, 2, text); },
+       [&](std::string &m) { m.insert(2, text); }},
+      {"replace", [&](cpp_string &s) { replace(s, 1, 2, text); },
+       [&](std::string &m) { m.replace(1, 2, text); }},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    owned s(longer);
+    vcs::reserve(s.h, 200);
+    const std::function<void()> call = [&] { row.call(s.h); };
+    EXPECT_EQ(alloc_fixture::count(call), 0);
+    std::string m = longer;
+    row.model(m);
+    EXPECT_EQ(content(s.h), m);
+  }
+}
+
+// --- Failures ----------------------------------------------------------------
+
+struct failure_row {
+  const char *name;
+  call_fn call;
+  const std::type_info *type;
+  // The whole text; a constraint_error is known by its location instead.
+  const char *what;
+};
+
+#define FAILS(call, type, what)                                                \
+  { CALL(call), &typeid(type), what }
+#define NULL_HANDLE(call) FAILS(call, vcs::constraint_error, nullptr)
+
+// Runs each row on `small` and `other`: the call raises exactly the row's
+// error, and neither string nor the count of live allocations changes.
+void expect_failures(const std::vector<failure_row> &rows) {
+  for (const failure_row &row : rows) {
+    SCOPED_TRACE(row.name);
+    owned s(small);
+    owned o(other);
+    const snapshot s_before(s.h);
+    const snapshot o_before(o.h);
+    const cpp_string handle = s.h;
+    const long live = alloc_fixture::live();
+    try {
+      row.call(s.h, o.h);
+      ADD_FAILURE() << "nothing was raised";
+    } catch (const std::exception &e) {
+      EXPECT_TRUE(typeid(e) == *row.type)
+          << "raised " << typeid(e).name() << ": " << e.what();
+      if (row.what != nullptr) {
+        EXPECT_STREQ(e.what(), row.what);
+      } else if (auto *c = dynamic_cast<const vcs::constraint_error *>(&e)) {
+        EXPECT_STREQ(c->file(), "vantrel-cpp-strings");
+        EXPECT_EQ(c->line(), 732);
+      }
+    }
+    EXPECT_EQ(alloc_fixture::live(), live);
+    EXPECT_EQ(s.h.ptr, handle.ptr);
+    expect_unchanged(s.h, s_before);
+    expect_unchanged(o.h, o_before);
+  }
+}
+
+// Positions against `small` (size 6) and `other` (size 4).
+const char target_erase[] =
+    "basic_string::erase: __pos (which is 7) > this->size() (which is 6)";
+const char target_insert[] =
+    "basic_string::insert: __pos (which is 7) > this->size() (which is 6)";
+const char target_replace[] =
+    "basic_string::replace: __pos (which is 7) > this->size() (which is 6)";
+const char source_append[] =
+    "basic_string::append: __pos (which is 5) > this->size() (which is 4)";
+const char source_insert[] =
+    "basic_string::insert: __pos (which is 5) > this->size() (which is 4)";
+const char source_replace[] =
+    "basic_string::replace: __pos (which is 5) > this->size() (which is 4)";
+
+TEST(Modify, PositionPastTheEndIsRefusedWithItsFunctionsName) {
+  expect_failures({
+      FAILS(vantrel_cpp_append_substring(&s, &o, 5, 0), std::out_of_range,
+            source_append),
+      FAILS(vantrel_cpp_append_substring(&s, &o, 5, npos), std::out_of_range,
+            source_append),
+      FAILS(vantrel_cpp_erase_sequence(&s, 7, 0), std::out_of_range,
+            target_erase),
+      FAILS(vantrel_cpp_erase_sequence(&s, npos, npos), std::out_of_range,
+            "basic_string::erase: __pos (which is 18446744073709551615) > "
+            "this->size() (which is 6)"),
+      FAILS(vantrel_cpp_insert_string(&s, 7, &o), std::out_of_range,
+            target_replace),
+      FAILS(vantrel_cpp_insert_substring(&s, 7, &o, 0, 1), std::out_of_range,
+            target_replace),
+      FAILS(vantrel_cpp_insert_substring(&s, 0, &o, 5, 0), std::out_of_range,
+            source_insert),
+      FAILS(vantrel_cpp_insert_substring(&s, 7, &o, 5, 1), std::out_of_range,
+            source_insert),
+      FAILS(vantrel_cpp_insert_text(&s, 7, "x"), std::out_of_range,
+            target_replace),
+      FAILS(vantrel_cpp_insert_buffer(&s, 7, "x", 1), std::out_of_range,
+            target_replace),
+      FAILS(vantrel_cpp_insert_fill(&s, 7, 1, 'x'), std::out_of_range,
+            target_insert),
+      FAILS(vantrel_cpp_replace_string(&s, 7, 0, &o), std::out_of_range,
+            target_replace),
+      FAILS(vantrel_cpp_replace_substring(&s, 7, 0, &o, 0, 1),
+            std::out_of_range, target_replace),
+      FAILS(vantrel_cpp_replace_substring(&s, 0, 1, &o, 5, 1),
+            std::out_of_range, source_replace),
+      FAILS(vantrel_cpp_replace_substring(&s, 7, 1, &o, 5, 1),
+            std::out_of_range, source_replace),
+      FAILS(vantrel_cpp_replace_text(&s, 7, 1, "x"), std::out_of_range,
+            target_replace),
+      FAILS(vantrel_cpp_replace_buffer(&s, 7, 1, "x", 1), std::out_of_range,
+            target_replace),
+      FAILS(vantrel_cpp_replace_fill(&s, 7, 1, 1, 'x'), std::out_of_range,
+            target_replace),
+      // The position is checked before the growth.
+      FAILS(vantrel_cpp_insert_buffer(&s, 7, one_char, npos), std::out_of_range,
+            target_replace),
+      FAILS(vantrel_cpp_insert_fill(&s, 7, npos, 'x'), std::out_of_range,
+            target_insert),
+      FAILS(vantrel_cpp_replace_fill(&s, 7, 0, npos, 'x'), std::out_of_range,
+            target_replace),
+
+      FAILS(append(s, o, 5), std::out_of_range, source_append),
+      FAILS(erase(s, 7), std::out_of_range, target_erase),
+      FAILS(insert(s, 7, nul_text), std::out_of_range, target_replace),
+      FAILS(insert(s, 7, o), std::out_of_range, target_replace),
+      FAILS(insert(s, 7, o, 5, 1), std::out_of_range, source_insert),
+      FAILS(insert(s, 7, "x"), std::out_of_range, target_replace),
+      FAILS(insert(s, 7, "x", 1), std::out_of_range, target_replace),
+      FAILS(insert(s, 7, 1, 'x'), std::out_of_range, target_insert),
+      FAILS(replace(s, 7, 0, nul_text), std::out_of_range, target_replace),
+      FAILS(replace(s, 7, 0, o), std::out_of_range, target_replace),
+      FAILS(replace(s, 7, 0, o, 5), std::out_of_range, source_replace),
+      FAILS(replace(s, 7, 0, o, 0), std::out_of_range, target_replace),
+      FAILS(replace(s, 7, 0, "x"), std::out_of_range, target_replace),
+      FAILS(replace(s, 7, 0, "x", 1), std::out_of_range, target_replace),
+      FAILS(replace(s, 7, 0, 1, 'x'), std::out_of_range, target_replace),
+  });
+}
+
+// The length checks subtract before they compare, so a count near npos
+// cannot wrap around; the buffers here are never read.
+TEST(Modify, GrowthPastTheMaximumSizeIsRefused) {
+  expect_failures({
+      FAILS(vantrel_cpp_append_buffer(&s, one_char, npos), std::length_error,
+            "basic_string::append"),
+      FAILS(vantrel_cpp_append_buffer(&s, one_char, max - 6 + 1),
+            std::length_error, "basic_string::append"),
+      FAILS(vantrel_cpp_append_fill(&s, npos, 'x'), std::length_error,
+            "basic_string::_M_replace_aux"),
+      FAILS(vantrel_cpp_append_fill(&s, max - 6 + 1, 'x'), std::length_error,
+            "basic_string::_M_replace_aux"),
+      FAILS(vantrel_cpp_insert_buffer(&s, 2, one_char, npos), std::length_error,
+            "basic_string::_M_replace"),
+      FAILS(vantrel_cpp_insert_buffer(&s, 6, one_char, max - 6 + 1),
+            std::length_error, "basic_string::_M_replace"),
+      FAILS(vantrel_cpp_insert_fill(&s, 2, npos, 'x'), std::length_error,
+            "basic_string::_M_replace_aux"),
+      FAILS(vantrel_cpp_replace_buffer(&s, 0, npos, one_char, npos),
+            std::length_error, "basic_string::_M_replace"),
+      // Removing 2 of 6 leaves room for exactly max - 4 characters.
+      FAILS(vantrel_cpp_replace_buffer(&s, 1, 2, one_char, max - 4 + 1),
+            std::length_error, "basic_string::_M_replace"),
+      FAILS(vantrel_cpp_replace_fill(&s, 1, 2, max - 4 + 1, 'x'),
+            std::length_error, "basic_string::_M_replace_aux"),
+      FAILS(vantrel_cpp_replace_fill(&s, 0, 0, npos, 'x'), std::length_error,
+            "basic_string::_M_replace_aux"),
+
+      FAILS(append(s, one_char, npos), std::length_error,
+            "basic_string::append"),
+      FAILS(append(s, npos, 'x'), std::length_error,
+            "basic_string::_M_replace_aux"),
+      FAILS(insert(s, 2, one_char, npos), std::length_error,
+            "basic_string::_M_replace"),
+      FAILS(insert(s, 2, npos, 'x'), std::length_error,
+            "basic_string::_M_replace_aux"),
+      FAILS(replace(s, 1, 1, one_char, npos), std::length_error,
+            "basic_string::_M_replace"),
+      FAILS(replace(s, 1, 1, npos, 'x'), std::length_error,
+            "basic_string::_M_replace_aux"),
+  });
+}
+
+// A null C text, or a null buffer with characters to read, is refused
+// before any other check.
+TEST(Modify, NullTextOrBufferIsRefusedFirst) {
+  expect_failures({
+      FAILS(vantrel_cpp_append_text(&s, nullptr), std::invalid_argument,
+            "vantrel_cpp_append_text: the C text is null"),
+      FAILS(vantrel_cpp_append_buffer(&s, nullptr, 1), std::invalid_argument,
+            "vantrel_cpp_append_buffer: the buffer is null but its count is "
+            "not 0"),
+      FAILS(vantrel_cpp_append_buffer(&s, nullptr, npos), std::invalid_argument,
+            "vantrel_cpp_append_buffer: the buffer is null but its count is "
+            "not 0"),
+      FAILS(vantrel_cpp_assign_text(&s, nullptr), std::invalid_argument,
+            "vantrel_cpp_assign_text: the C text is null"),
+      FAILS(vantrel_cpp_insert_text(&s, 0, nullptr), std::invalid_argument,
+            "vantrel_cpp_insert_text: the C text is null"),
+      FAILS(vantrel_cpp_insert_text(&s, 7, nullptr), std::invalid_argument,
+            "vantrel_cpp_insert_text: the C text is null"),
+      FAILS(vantrel_cpp_insert_buffer(&s, 0, nullptr, 2), std::invalid_argument,
+            "vantrel_cpp_insert_buffer: the buffer is null but its count is "
+            "not 0"),
+      FAILS(vantrel_cpp_insert_buffer(&s, 7, nullptr, npos),
+            std::invalid_argument,
+            "vantrel_cpp_insert_buffer: the buffer is null but its count is "
+            "not 0"),
+      FAILS(vantrel_cpp_replace_text(&s, 0, 1, nullptr), std::invalid_argument,
+            "vantrel_cpp_replace_text: the C text is null"),
+      FAILS(vantrel_cpp_replace_text(&s, 7, 1, nullptr), std::invalid_argument,
+            "vantrel_cpp_replace_text: the C text is null"),
+      FAILS(vantrel_cpp_replace_buffer(&s, 0, 1, nullptr, 2),
+            std::invalid_argument,
+            "vantrel_cpp_replace_buffer: the buffer is null but its count is "
+            "not 0"),
+      FAILS(vantrel_cpp_replace_buffer(&s, 7, 1, nullptr, 2),
+            std::invalid_argument,
+            "vantrel_cpp_replace_buffer: the buffer is null but its count is "
+            "not 0"),
+
+      // The package hands null C texts and buffers on to the C functions.
+      FAILS(append(s, null_text), std::invalid_argument,
+            "vantrel_cpp_append_text: the C text is null"),
+      FAILS(append(s, null_text, 1), std::invalid_argument,
+            "vantrel_cpp_append_buffer: the buffer is null but its count is "
+            "not 0"),
+      FAILS(assign(s, null_text), std::invalid_argument,
+            "vantrel_cpp_assign_text: the C text is null"),
+      FAILS(insert(s, 7, null_text), std::invalid_argument,
+            "vantrel_cpp_insert_text: the C text is null"),
+      FAILS(insert(s, 7, null_text, 1), std::invalid_argument,
+            "vantrel_cpp_insert_buffer: the buffer is null but its count is "
+            "not 0"),
+      FAILS(replace(s, 7, 1, null_text), std::invalid_argument,
+            "vantrel_cpp_replace_text: the C text is null"),
+      FAILS(replace(s, 7, 1, null_text, 1), std::invalid_argument,
+            "vantrel_cpp_replace_buffer: the buffer is null but its count is "
+            "not 0"),
+  });
+}
+
+// The handle check comes before every other check: positions out of range
+// and null texts here would raise their own errors otherwise.
+TEST(Modify, NullHandleIsRefusedBeforeEverythingElse) {
+  expect_failures({
+      NULL_HANDLE(append(s, null)),
+      NULL_HANDLE(append(s, null, 99, 1)),
+      NULL_HANDLE(append(null, nul_text)),
+      NULL_HANDLE(append(null, s)),
+      NULL_HANDLE(append(null, null, 99)),
+      NULL_HANDLE(append(null, null_text)),
+      NULL_HANDLE(append(null, one_char, npos)),
+      NULL_HANDLE(append(null, npos, 'x')),
+      NULL_HANDLE(assign(s, null)),
+      NULL_HANDLE(assign(null, nul_text)),
+      NULL_HANDLE(assign(null, s)),
+      NULL_HANDLE(assign(null, null_text)),
+      NULL_HANDLE(assign(null, 'x')),
+      NULL_HANDLE(erase(null, 99)),
+      NULL_HANDLE(insert(s, 99, null)),
+      NULL_HANDLE(insert(s, 99, null, 99, 1)),
+      NULL_HANDLE(insert(null, 99, nul_text)),
+      NULL_HANDLE(insert(null, 99, s)),
+      NULL_HANDLE(insert(null, 99, s, 99)),
+      NULL_HANDLE(insert(null, 99, null_text)),
+      NULL_HANDLE(insert(null, 99, one_char, npos)),
+      NULL_HANDLE(insert(null, 99, npos, 'x')),
+      NULL_HANDLE(replace(s, 99, 1, null)),
+      NULL_HANDLE(replace(s, 99, 1, null, 99, 1)),
+      NULL_HANDLE(replace(null, 99, 1, nul_text)),
+      NULL_HANDLE(replace(null, 99, 1, s)),
+      NULL_HANDLE(replace(null, 99, 1, s, 99)),
+      NULL_HANDLE(replace(null, 99, 1, null_text)),
+      NULL_HANDLE(replace(null, 99, 1, one_char, npos)),
+      NULL_HANDLE(replace(null, 99, 1, npos, 'x')),
+  });
+}
+
+// --- Failed allocations ------------------------------------------------------
+
+// Whichever allocation of a call fails, the receiver keeps its content, size,
+// capacity and storage, and nothing stays allocated.
+TEST(Modify, FailedAllocationChangesNothing) {
+  const struct {
+    const char *name;
+    call_fn call;
+  } rows[] = {
+      {CALL(vantrel_cpp_append_string(&s, &o))},
+      {CALL(vantrel_cpp_append_string(&s, &s))},
+      {CALL(vantrel_cpp_append_substring(&s, &o, 10, npos))},
+      {CALL(vantrel_cpp_append_text(&s, hundred_text))},
+      {CALL(vantrel_cpp_append_buffer(&s, hundred.data(), 100))},
+      {CALL(vantrel_cpp_append_fill(&s, 100, 'z'))},
+      {CALL(vantrel_cpp_assign_string(&s, &o))},
+      {CALL(vantrel_cpp_assign_text(&s, hundred_text))},
+      {CALL(vantrel_cpp_assign_char(&s, 'q'))},
+      {CALL(vantrel_cpp_erase_sequence(&s, 5, 10))},
+      {CALL(vantrel_cpp_insert_string(&s, 3, &o))},
+      {CALL(vantrel_cpp_insert_string(&s, 3, &s))},
+      {CALL(vantrel_cpp_insert_substring(&s, 3, &o, 10, npos))},
+      {CALL(vantrel_cpp_insert_text(&s, 3, hundred_text))},
+      {CALL(vantrel_cpp_insert_buffer(&s, 3, hundred.data(), 100))},
+      {CALL(vantrel_cpp_insert_fill(&s, 3, 100, 'z'))},
+      {CALL(vantrel_cpp_replace_string(&s, 3, 2, &o))},
+      {CALL(vantrel_cpp_replace_substring(&s, 3, 2, &o, 10, npos))},
+      {CALL(vantrel_cpp_replace_substring(&s, 3, 2, &s, 0, npos))},
+      {CALL(vantrel_cpp_replace_text(&s, 3, 2, hundred_text))},
+      {CALL(vantrel_cpp_replace_buffer(&s, 3, 2, hundred.data(), 100))},
+      {CALL(vantrel_cpp_replace_fill(&s, 3, 2, 100, 'z'))},
+
+      {CALL(append(s, std::string_view(hundred)))},
+      {CALL(append(s, o))},
+      {CALL(append(s, o, 10))},
+      {CALL(append(s, hundred_text))},
+      {CALL(append(s, hundred.data(), 100))},
+      {CALL(append(s, 100, 'z'))},
+      {CALL(assign(s, std::string_view(hundred)))},
+      {CALL(assign(s, o))},
+      {CALL(assign(s, hundred_text))},
+      {CALL(assign(s, 'q'))},
+      {CALL(erase(s, 5, 10))},
+      {CALL(insert(s, 3, std::string_view(hundred)))},
+      {CALL(insert(s, 3, o))},
+      {CALL(insert(s, 3, o, 10))},
+      {CALL(insert(s, 3, hundred_text))},
+      {CALL(insert(s, 3, hundred.data(), 100))},
+      {CALL(insert(s, 3, 100, 'z'))},
+      {CALL(replace(s, 3, 2, std::string_view(hundred)))},
+      {CALL(replace(s, 3, 2, o))},
+      {CALL(replace(s, 3, 2, o, 10))},
+      {CALL(replace(s, 3, 2, hundred_text))},
+      {CALL(replace(s, 3, 2, hundred.data(), 100))},
+      {CALL(replace(s, 3, 2, 100, 'z'))},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    owned s(longer);
+    owned o(hundred);
+    const snapshot s_before(s.h);
+    const snapshot o_before(o.h);
+    long live = 0;
+    const std::function<void()> call = [&] { row.call(s.h, o.h); };
+    const std::function<void(long)> after_failure = [&](long k) {
+      const long live_now = alloc_fixture::live();
+      SCOPED_TRACE("allocation " + std::to_string(k) + " failed");
+      EXPECT_EQ(live_now, live);
+      expect_unchanged(s.h, s_before);
+      expect_unchanged(o.h, o_before);
+    };
+    live = alloc_fixture::live();
+    const long failures = alloc_fixture::each_failure(call, after_failure);
+    // A call that outgrew the storage had an allocation to fail.
+    if (vcs::size(s.h) > s_before.capacity) {
+      EXPECT_GE(failures, 1);
+    }
+  }
+}
+
+} // namespace
