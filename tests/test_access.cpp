@@ -1,3 +1,685 @@
+// Size, capacity and element access: the sixteen C functions and the
+// package's operations over them.  The tests live outside the package's
+// namespace and call the operations on handles unqualified, as client code
+// does.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+#include "alloc_fixture.h"
 #include "vantrel-cpp-strings.h"
+
+namespace {
+
+namespace vcs = vantrel::cpp::strings;
+
+constexpr std::size_t max_size_value = 4611686018427387903u;
+constexpr std::size_t npos_value = 18446744073709551615u;
+
+// A record value no call ever writes: a failed substr must leave it in place.
+char sentinel_object;
+void *const sentinel = &sentinel_object;
+
+// Long enough to need heap storage with any standard library.
+const std::string long_text(80, 'L');
+
+// Five characters, the third of them NUL.
+const std::string with_nul("ab\0de", 5);
+
+std::string content(vcs::cpp_string s) {
+  return std::string(vantrel_cpp_data(&s), vantrel_cpp_size(&s));
+}
+
+// A string owned by one test, made through the C interface and released when
+// the test ends.
+struct owned {
+  vcs::cpp_string h;
+  explicit owned(std::string_view text) {
+    vantrel_cpp_init(&h);
+    vantrel_cpp_append_buffer(&h, text.data(), text.size());
+  }
+  ~owned() {
+    if (h.ptr != nullptr)
+      vantrel_cpp_destroy(&h);
+  }
+  owned(const owned &) = delete;
+  owned &operator=(const owned &) = delete;
+};
+
+// What a string looks like from outside; a failed call must leave all of it.
+struct snapshot {
+  std::string text;
+  std::size_t capacity;
+  const char *data;
+  bool operator==(const snapshot &o) const {
+    return text == o.text && capacity == o.capacity && data == o.data;
+  }
+};
+
+snapshot snapshot_of(vcs::cpp_string s) {
+  return {content(s), vantrel_cpp_capacity(&s), vantrel_cpp_data(&s)};
+}
+
+void PrintTo(const snapshot &s, std::ostream *os) {
+  *os << testing::PrintToString(s.text) << " capacity " << s.capacity;
+}
+
+// What a call threw, its exact type and text, and how many allocations the
+// call left live once the exception was gone.
+struct thrown {
+  std::type_index type = typeid(void);
+  std::string what;
+  long leaked = 0;
+};
+
+std::optional<thrown> thrown_by(const std::function<void()> &call) {
+  thrown result;
+  // Room for any error text, so that copying it allocates nothing.
+  result.what.reserve(256);
+  bool raised = false;
+  const long before = alloc_fixture::live();
+  try {
+    call();
+  } catch (const std::exception &e) {
+    raised = true;
+    result.type = typeid(e);
+    result.what = e.what();
+  }
+  result.leaked = alloc_fixture::live() - before;
+  if (!raised)
+    return std::nullopt;
+  return result;
+}
+
+// The text this standard library's own std::string::copy raises for a
+// position past the end of "abcde".
+std::string std_copy_error(std::size_t pos) {
+  char buffer[8];
+  try {
+    std::string("abcde").copy(buffer, 1, pos);
+  } catch (const std::out_of_range &e) {
+    return e.what();
+  }
+  return "std::string::copy raised nothing";
+}
+
+// --- Queries ---------------------------------------------------------------
+
+TEST(AccessQueries, SizeLengthEmptyCapacity) {
+  for (const std::string &text :
+       {std::string(), std::string("a"), with_nul, long_text}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    owned s(text);
+    EXPECT_EQ(vantrel_cpp_size(&s.h), text.size());
+    EXPECT_EQ(vantrel_cpp_length(&s.h), text.size());
+    EXPECT_EQ(vantrel_cpp_empty(&s.h), text.empty());
+    EXPECT_GE(vantrel_cpp_capacity(&s.h), text.size());
+    EXPECT_EQ(size(s.h), text.size());
+    EXPECT_EQ(length(s.h), text.size());
+    EXPECT_EQ(empty(s.h), text.empty());
+    EXPECT_EQ(capacity(s.h), vantrel_cpp_capacity(&s.h));
+  }
+}
+
+TEST(AccessQueries, MaxSizeAndNposAreTheLibraryConstants) {
+  EXPECT_EQ(vantrel_cpp_max_size(nullptr), max_size_value)
+      << "the record must not be read";
+  EXPECT_EQ(VANTREL_CPP_MAX_SIZE, max_size_value);
+  EXPECT_EQ(vantrel_cpp_npos(), npos_value);
+  EXPECT_EQ(VANTREL_CPP_NPOS, npos_value);
+  EXPECT_EQ(vcs::npos(), npos_value);
+  owned s("abc");
+  EXPECT_EQ(vantrel_cpp_max_size(&s.h), max_size_value);
+  EXPECT_EQ(max_size(s.h), max_size_value);
+}
+
+TEST(AccessQueries, CharAtReadsEveryPositionBelowTheSize) {
+  owned s(with_nul + "\xFF");
+  for (std::size_t i = 0; i <= with_nul.size(); ++i) {
+    SCOPED_TRACE(i);
+    const char expected = i < with_nul.size() ? with_nul[i] : '\xFF';
+    EXPECT_EQ(vantrel_cpp_char_at(&s.h, i), expected);
+    EXPECT_EQ(char_at(s.h, i), expected);
+  }
+}
+
+// --- copy --------------------------------------------------------------------
+
+TEST(AccessCopy, WritesTheRangeAndNothingElse) {
+  const struct {
+    const char *name;
+    std::size_t count, pos;
+    std::string expected;
+  } rows[] = {
+      {"prefix", 3, 0, "abc"},
+      {"whole", 5, 0, "abcde"},
+      {"count past the end", 10, 2, "cde"},
+      {"npos", npos_value, 1, "bcde"},
+      {"position at the size", 3, 5, ""},
+      {"count 0", 0, 1, ""},
+  };
+  owned s("abcde");
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    std::size_t copied = 99;
+    vantrel_cpp_copy(&s.h, buffer, row.count, row.pos, &copied);
+    EXPECT_EQ(copied, row.expected.size());
+    EXPECT_EQ(std::string(buffer, sizeof buffer),
+              row.expected + std::string(8 - row.expected.size(), '#'));
+
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(copy(s.h, buffer, row.count, row.pos), row.expected.size());
+    EXPECT_EQ(std::string(buffer, sizeof buffer),
+              row.expected + std::string(8 - row.expected.size(), '#'));
+  }
+  EXPECT_EQ(content(s.h), "abcde");
+}
+
+TEST(AccessCopy, CopiesNulCharactersAndStartsAtZeroByDefault) {
+  owned s(with_nul);
+  char buffer[5] = {};
+  EXPECT_EQ(copy(s.h, buffer, 5), 5u);
+  EXPECT_EQ(std::string(buffer, 5), with_nul);
+}
+
+TEST(AccessCopy, NullDestinationIsFineWhenNothingIsCopied) {
+  owned s("abcde");
+  std::size_t copied = 99;
+  vantrel_cpp_copy(&s.h, nullptr, 3, 5, &copied);
+  EXPECT_EQ(copied, 0u);
+  copied = 99;
+  vantrel_cpp_copy(&s.h, nullptr, 0, 2, &copied);
+  EXPECT_EQ(copied, 0u);
+  EXPECT_EQ(copy(s.h, nullptr, 0), 0u);
+}
+
+TEST(AccessCopy, FailureWritesNeitherBufferNorResult) {
+  const struct {
+    const char *name;
+    bool null_destination;
+    std::size_t pos;
+    std::type_index type;
+    std::string what;
+  } rows[] = {
+      {"position above the size", false, 6, typeid(std::out_of_range),
+       std_copy_error(6)},
+      {"null destination", true, 1, typeid(std::invalid_argument),
+       "vantrel_cpp_copy: the destination is null but characters are to be "
+       "copied"},
+      {"null destination and position above the size", true, 6,
+       typeid(std::out_of_range), std_copy_error(6)},
+  };
+  owned s("abcde");
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    char *const destination = row.null_destination ? nullptr : buffer;
+    std::size_t copied = 99;
+    const auto got = thrown_by(
+        [&] { vantrel_cpp_copy(&s.h, destination, 3, row.pos, &copied); });
+    ASSERT_TRUE(got) << "nothing was raised";
+    EXPECT_TRUE(got->type == row.type) << got->type.name();
+    EXPECT_EQ(got->what, row.what);
+    EXPECT_EQ(copied, 99u);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(8, '#'));
+  }
+}
+
+// --- Changing the size -------------------------------------------------------
+
+TEST(AccessClear, EmptiesAndKeepsTheCapacity) {
+  owned c(long_text);
+  const std::size_t c_capacity = vantrel_cpp_capacity(&c.h);
+  vantrel_cpp_clear(&c.h);
+  EXPECT_TRUE(vantrel_cpp_empty(&c.h));
+  EXPECT_EQ(vantrel_cpp_c_str(&c.h)[0], '\0');
+  EXPECT_EQ(vantrel_cpp_capacity(&c.h), c_capacity);
+
+  owned p(long_text);
+  const vcs::cpp_string handle = p.h;
+  const std::size_t p_capacity = capacity(p.h);
+  clear(p.h);
+  EXPECT_TRUE(empty(p.h));
+  EXPECT_EQ(capacity(p.h), p_capacity);
+  EXPECT_EQ(p.h.ptr, handle.ptr);
+}
+
+TEST(AccessPushPop, AppendAndRemoveTheLastCharacter) {
+  const struct {
+    const char *name;
+    std::function<void(vcs::cpp_string &, char)> push_back;
+    std::function<void(vcs::cpp_string &)> pop_back;
+  } rows[] = {
+      {"C", [](vcs::cpp_string &s, char c) { vantrel_cpp_push_back(&s, c); },
+       [](vcs::cpp_string &s) { vantrel_cpp_pop_back(&s); }},
+      {"package", [](vcs::cpp_string &s, char c) { push_back(s, c); },
+       [](vcs::cpp_string &s) { pop_back(s); }},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    owned s("ab");
+    void *const address = s.h.ptr;
+    row.push_back(s.h, '\0');
+    row.push_back(s.h, 'c');
+    EXPECT_EQ(content(s.h), std::string("ab\0c", 4));
+    row.pop_back(s.h);
+    row.pop_back(s.h);
+    EXPECT_EQ(content(s.h), "ab");
+    row.pop_back(s.h);
+    row.pop_back(s.h);
+    EXPECT_EQ(content(s.h), "");
+    EXPECT_EQ(vantrel_cpp_c_str(&s.h)[0], '\0');
+
+    // An empty string stays as it was.
+    row.pop_back(s.h);
+    EXPECT_EQ(content(s.h), "");
+    EXPECT_EQ(s.h.ptr, address);
+  }
+}
+
+TEST(AccessPushPop, PushBackGrowsPastTheCapacityKeepingTheContent) {
+  owned s("x");
+  std::string expected = "x";
+  const std::size_t first_capacity = capacity(s.h);
+  while (capacity(s.h) == first_capacity) {
+    const char c = static_cast<char>('a' + expected.size() % 26);
+    push_back(s.h, c);
+    expected += c;
+  }
+  EXPECT_EQ(content(s.h), expected);
+  EXPECT_EQ(vantrel_cpp_c_str(&s.h)[expected.size()], '\0');
+}
+
+TEST(AccessReserve, MakesRoomWithoutChangingTheContent) {
+  owned c("abc");
+  vantrel_cpp_reserve(&c.h, 200);
+  EXPECT_GE(vantrel_cpp_capacity(&c.h), 200u);
+  EXPECT_EQ(content(c.h), "abc");
+
+  owned p(with_nul);
+  reserve(p.h, 300);
+  EXPECT_GE(capacity(p.h), 300u);
+  EXPECT_EQ(content(p.h), with_nul);
+  // The room is there: filling it moves nothing.
+  const char *const where = data(p.h);
+  resize(p.h, 300, 'r');
+  EXPECT_EQ(data(p.h), where);
+}
+
+TEST(AccessResize, CutsOrLengthens) {
+  const struct {
+    const char *name;
+    std::string start;
+    std::size_t count;
+    std::optional<char> fill;
+    std::string expected;
+  } rows[] = {
+      {"longer with NUL", "abc", 6, std::nullopt, std::string("abc\0\0\0", 6)},
+      {"longer with fill", "abc", 5, 'x', "abcxx"},
+      {"much longer with fill", "abc", 100, 'y', "abc" + std::string(97, 'y')},
+      {"shorter", "abcdef", 2, std::nullopt, "ab"},
+      {"shorter with fill", long_text, 3, 'x', "LLL"},
+      {"same size", "abc", 3, 'x', "abc"},
+      {"to 0", "abc", 0, std::nullopt, ""},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    owned c(row.start);
+    owned p(row.start);
+    const vcs::cpp_string handle = p.h;
+    if (row.fill) {
+      vantrel_cpp_resize_with_fill(&c.h, row.count, *row.fill);
+      resize(p.h, row.count, *row.fill);
+    } else {
+      vantrel_cpp_resize(&c.h, row.count);
+      resize(p.h, row.count);
+    }
+    EXPECT_EQ(content(c.h), row.expected);
+    EXPECT_EQ(content(p.h), row.expected);
+    EXPECT_EQ(vantrel_cpp_c_str(&c.h)[row.count], '\0');
+    EXPECT_EQ(p.h.ptr, handle.ptr);
+  }
+}
+
+// --- substr and swap ---------------------------------------------------------
+
+TEST(AccessSubstr, MakesANewStringFromTheRange) {
+  const struct {
+    const char *name;
+    std::string source;
+    std::size_t pos, count;
+    std::string expected;
+  } rows[] = {
+      {"whole, NUL included", with_nul, 0, npos_value, with_nul},
+      {"middle across the NUL", with_nul, 1, 3, std::string("b\0d", 3)},
+      {"count past the end", "abcdef", 2, 100, "cdef"},
+      {"count 0", "abcdef", 2, 0, ""},
+      {"position at the size", "abcdef", 6, npos_value, ""},
+      {"long", long_text + "xyz", 3, npos_value, long_text.substr(3) + "xyz"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    owned source(row.source);
+
+    vcs::cpp_string c;
+    c.ptr = sentinel;
+    vantrel_cpp_substr(&c, &source.h, row.pos, row.count);
+    ASSERT_NE(c.ptr, sentinel);
+    EXPECT_NE(c.ptr, source.h.ptr);
+    EXPECT_EQ(content(c), row.expected);
+    EXPECT_EQ(vantrel_cpp_c_str(&c)[row.expected.size()], '\0');
+    vantrel_cpp_destroy(&c);
+
+    vcs::cpp_string p = substr(source.h, row.pos, row.count);
+    EXPECT_NE(p.ptr, source.h.ptr);
+    EXPECT_EQ(content(p), row.expected);
+    free(p);
+
+    EXPECT_EQ(content(source.h), row.source);
+  }
+}
+
+TEST(AccessSubstr, DefaultsTakeEverythingFromThePosition) {
+  owned s(with_nul);
+  vcs::cpp_string whole = substr(s.h);
+  vcs::cpp_string tail = substr(s.h, 2);
+  EXPECT_EQ(content(whole), with_nul);
+  EXPECT_EQ(content(tail), with_nul.substr(2));
+  free(whole);
+  free(tail);
+}
+
+TEST(AccessSubstr, ResultOutlivesItsSource) {
+  vcs::cpp_string source = vcs::new_cpp_string(long_text.c_str());
+  vcs::cpp_string part = substr(source, 10, 60);
+  push_back(source, '!');
+  EXPECT_EQ(content(part), long_text.substr(10, 60));
+  free(source);
+  EXPECT_EQ(content(part), long_text.substr(10, 60));
+  free(part);
+}
+
+TEST(AccessSwap, ExchangesContentsAndKeepsAddresses) {
+  const struct {
+    const char *name;
+    std::function<void(vcs::cpp_string &, vcs::cpp_string &)> swap;
+  } rows[] = {
+      {"vantrel_cpp_swap_strings",
+       [](vcs::cpp_string &a, vcs::cpp_string &b) {
+         vantrel_cpp_swap_strings(&a, &b);
+       }},
+      {"swap", [](vcs::cpp_string &a, vcs::cpp_string &b) { swap(a, b); }},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    owned a("short");
+    owned b(long_text);
+    void *const a_address = a.h.ptr;
+    void *const b_address = b.h.ptr;
+    row.swap(a.h, b.h);
+    EXPECT_EQ(a.h.ptr, a_address);
+    EXPECT_EQ(b.h.ptr, b_address);
+    EXPECT_EQ(content(a.h), long_text);
+    EXPECT_EQ(content(b.h), "short");
+
+    vcs::cpp_string same = a.h;
+    row.swap(a.h, same);
+    EXPECT_EQ(content(a.h), long_text);
+    EXPECT_EQ(a.h.ptr, a_address);
+  }
+}
+
+// --- Errors
+// --------------------------------------------------------------------
+
+TEST(AccessErrors, RaiseTheExactTextAndChangeNothing) {
+  const std::string create = "basic_string::_M_create";
+  const std::string fill = "basic_string::_M_replace_aux";
+  const std::string at5 =
+      "basic_string::at: __n (which is 5) >= this->size() (which is 5)";
+  const std::string substr6 =
+      "basic_string::substr: __pos (which is 6) > this->size() (which is 5)";
+  using op = std::function<void(vcs::cpp_string &, vcs::cpp_string &)>;
+  const struct {
+    const char *name;
+    op call;
+    std::type_index type;
+    std::string what;
+  } rows[] = {
+      {"vantrel_cpp_char_at at the size",
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         vantrel_cpp_char_at(&s, 5);
+       },
+       typeid(std::out_of_range), at5},
+      {"vantrel_cpp_char_at npos",
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         vantrel_cpp_char_at(&s, npos_value);
+       },
+       typeid(std::out_of_range),
+       "basic_string::at: __n (which is 18446744073709551615) >= "
+       "this->size() (which is 5)"},
+      {"char_at at the size",
+       [](vcs::cpp_string &s, vcs::cpp_string &) { char_at(s, 5); },
+       typeid(std::out_of_range), at5},
+      {"vantrel_cpp_substr above the size",
+       [](vcs::cpp_string &s, vcs::cpp_string &r) {
+         vantrel_cpp_substr(&r, &s, 6, 1);
+       },
+       typeid(std::out_of_range), substr6},
+      {"substr above the size",
+       [](vcs::cpp_string &s, vcs::cpp_string &r) { r = substr(s, 6); },
+       typeid(std::out_of_range), substr6},
+      {"copy above the size",
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         char buffer[8];
+         copy(s, buffer, 1, 6);
+       },
+       typeid(std::out_of_range), std_copy_error(6)},
+      {"copy to a null destination",
+       [](vcs::cpp_string &s, vcs::cpp_string &) { copy(s, nullptr, 1); },
+       typeid(std::invalid_argument),
+       "vantrel_cpp_copy: the destination is null but characters are to be "
+       "copied"},
+      {"vantrel_cpp_reserve above the maximum size",
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         vantrel_cpp_reserve(&s, max_size_value + 1);
+       },
+       typeid(std::length_error), create},
+      {"reserve npos",
+       [](vcs::cpp_string &s, vcs::cpp_string &) { reserve(s, npos_value); },
+       typeid(std::length_error), create},
+      {"vantrel_cpp_resize above the maximum size",
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         vantrel_cpp_resize(&s, max_size_value + 1);
+       },
+       typeid(std::length_error), fill},
+      {"vantrel_cpp_resize_with_fill above the maximum size",
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         vantrel_cpp_resize_with_fill(&s, max_size_value + 1, 'x');
+       },
+       typeid(std::length_error), fill},
+      {"resize npos",
+       [](vcs::cpp_string &s, vcs::cpp_string &) { resize(s, npos_value); },
+       typeid(std::length_error), fill},
+      {"resize with fill above the maximum size",
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         resize(s, max_size_value + 1, 'x');
+       },
+       typeid(std::length_error), fill},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    owned s("abcde");
+    const snapshot before = snapshot_of(s.h);
+    vcs::cpp_string result;
+    result.ptr = sentinel;
+    const auto got = thrown_by([&] { row.call(s.h, result); });
+    ASSERT_TRUE(got) << "nothing was raised";
+    EXPECT_TRUE(got->type == row.type) << got->type.name();
+    EXPECT_EQ(got->what, row.what);
+    EXPECT_EQ(got->leaked, 0);
+    EXPECT_EQ(snapshot_of(s.h), before);
+    EXPECT_EQ(result.ptr, sentinel);
+  }
+}
+
+TEST(AccessErrors, NullHandleRaisesConstraintErrorAndTouchesNothing) {
+  using op = std::function<void(vcs::cpp_string &, vcs::cpp_string &)>;
+  const struct {
+    const char *name;
+    op call;
+  } rows[] = {
+      {"max_size", [](vcs::cpp_string &n, vcs::cpp_string &) { max_size(n); }},
+      {"size", [](vcs::cpp_string &n, vcs::cpp_string &) { size(n); }},
+      {"char_at", [](vcs::cpp_string &n, vcs::cpp_string &) { char_at(n, 0); }},
+      {"copy",
+       [](vcs::cpp_string &n, vcs::cpp_string &) {
+         char buffer[4];
+         copy(n, buffer, 1);
+       }},
+      {"pop_back", [](vcs::cpp_string &n, vcs::cpp_string &) { pop_back(n); }},
+      {"resize with fill",
+       [](vcs::cpp_string &n, vcs::cpp_string &) { resize(n, 3, 'x'); }},
+      {"substr",
+       [](vcs::cpp_string &n, vcs::cpp_string &) {
+         vcs::cpp_string r = substr(n);
+         free(r);
+       }},
+      {"swap null first",
+       [](vcs::cpp_string &n, vcs::cpp_string &live) { swap(n, live); }},
+      {"swap null second",
+       [](vcs::cpp_string &n, vcs::cpp_string &live) { swap(live, n); }},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    owned live("abc");
+    const snapshot before = snapshot_of(live.h);
+    vcs::cpp_string null_handle;
+    EXPECT_THROW(row.call(null_handle, live.h), vcs::constraint_error);
+    EXPECT_EQ(null_handle.ptr, nullptr);
+    EXPECT_EQ(snapshot_of(live.h), before);
+  }
+}
+
+// --- Allocation failure
+// --------------------------------------------------------
+
+TEST(AccessAllocationFailure, LeavesTheStringAndTheResultRecordAsTheyWere) {
+  // Brings a string to the state in which the operation must allocate.
+  using prepare = std::function<void(vcs::cpp_string &)>;
+  const prepare as_is = [](vcs::cpp_string &) {};
+  const prepare full = [](vcs::cpp_string &s) { resize(s, capacity(s), 'f'); };
+  using op = std::function<void(vcs::cpp_string &, vcs::cpp_string &)>;
+  const struct {
+    const char *name;
+    prepare before;
+    op call;
+  } rows[] = {
+      {"vantrel_cpp_substr short", as_is,
+       [](vcs::cpp_string &s, vcs::cpp_string &r) {
+         vantrel_cpp_substr(&r, &s, 1, 3);
+       }},
+      {"vantrel_cpp_substr long", as_is,
+       [](vcs::cpp_string &s, vcs::cpp_string &r) {
+         vantrel_cpp_substr(&r, &s, 2, npos_value);
+       }},
+      {"substr short", as_is,
+       [](vcs::cpp_string &s, vcs::cpp_string &r) { r = substr(s, 1, 3); }},
+      {"substr long", as_is,
+       [](vcs::cpp_string &s, vcs::cpp_string &r) { r = substr(s, 2); }},
+      {"vantrel_cpp_push_back at capacity", full,
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         vantrel_cpp_push_back(&s, 'p');
+       }},
+      {"push_back at capacity", full,
+       [](vcs::cpp_string &s, vcs::cpp_string &) { push_back(s, 'p'); }},
+      {"vantrel_cpp_reserve", as_is,
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         vantrel_cpp_reserve(&s, vantrel_cpp_capacity(&s) + 100);
+       }},
+      {"reserve", as_is,
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         reserve(s, capacity(s) + 100);
+       }},
+      {"vantrel_cpp_resize", as_is,
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         vantrel_cpp_resize(&s, vantrel_cpp_capacity(&s) + 100);
+       }},
+      {"resize", as_is,
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         resize(s, capacity(s) + 100);
+       }},
+      {"vantrel_cpp_resize_with_fill", as_is,
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         vantrel_cpp_resize_with_fill(&s, vantrel_cpp_capacity(&s) + 100, 'r');
+       }},
+      {"resize with fill", as_is,
+       [](vcs::cpp_string &s, vcs::cpp_string &) {
+         resize(s, capacity(s) + 100, 'r');
+       }},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    owned s(long_text);
+    row.before(s.h);
+    const snapshot before = snapshot_of(s.h);
+    vcs::cpp_string result;
+    long live = 0;
+    // Both callables exist before the count is taken: a std::function may
+    // hold its target on the heap.
+    const std::function<void()> call = [&] {
+      result.ptr = sentinel;
+      row.call(s.h, result);
+    };
+    const std::function<void(long)> check = [&](long k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(result.ptr, sentinel);
+      EXPECT_EQ(snapshot_of(s.h), before);
+      EXPECT_EQ(alloc_fixture::live(), live);
+    };
+    live = alloc_fixture::live();
+    const long failures = alloc_fixture::each_failure(call, check);
+    EXPECT_GT(failures, 0) << "the operation allocated nothing";
+    if (result.ptr != sentinel)
+      vantrel_cpp_destroy(&result);
+  }
+}
+
+// --- Client code
+// -----------------------------------------------------------------
+
+// Generic client code brings in the standard names and still reaches the
+// package's operations for a handle.
+template <typename String> std::size_t swap_and_measure(String &a, String &b) {
+  using std::size;
+  using std::swap;
+  swap(a, b);
+  return size(a);
+}
+
+TEST(AccessClientCode, FindsTheOperationsWithoutQualification) {
+  vcs::cpp_string s = vcs::new_cpp_string("ab");
+  append(s, "x");
+  push_back(s, 'y');
+  EXPECT_EQ(size(s), 4u);
+  EXPECT_EQ(char_at(s, 2), 'x');
+  vcs::cpp_string t = new_cpp_string(s);
+  resize(t, 1);
+  EXPECT_EQ(swap_and_measure(s, t), 1u);
+  EXPECT_STREQ(c_str(s), "a");
+  EXPECT_STREQ(c_str(t), "abxy");
+  free(s);
+  free(t);
+}
+
+} // namespace
