@@ -49,7 +49,9 @@ vantrel_cpp_string HugeCompare::huge;
 vantrel_cpp_string HugeCompare::empty;
 vantrel_cpp_string HugeCompare::a;
 
-TEST_F(HugeCompare, WholeStringsClampTheSizeDifference) {
+// One test, so that a run under ctest, which starts a process for each test,
+// builds the huge string once.
+TEST_F(HugeCompare, ClampsTheSizeDifference) {
   ASSERT_EQ(vantrel_cpp_size(&huge), huge_size);
   for (const short_string &s : shorts) {
     SCOPED_TRACE(s.name);
@@ -58,10 +60,8 @@ TEST_F(HugeCompare, WholeStringsClampTheSizeDifference) {
     EXPECT_EQ(vcs::compare(huge, *s.handle), INT_MAX);
     EXPECT_EQ(vcs::compare(*s.handle, huge), INT_MIN);
   }
-}
 
-// The orderings still put the shorter string first.
-TEST_F(HugeCompare, OrderingsPutTheShorterFirst) {
+  // The orderings still put the shorter string first.
   for (const short_string &s : shorts) {
     SCOPED_TRACE(s.name);
     EXPECT_FALSE(vantrel_cpp_eq_strings(s.handle, &huge));
@@ -82,11 +82,9 @@ TEST_F(HugeCompare, OrderingsPutTheShorterFirst) {
     EXPECT_TRUE(longer >= shorter);
     EXPECT_FALSE(longer == shorter);
   }
-}
 
-// A C text on either side: the three-way value clamps the same way, and the
-// relations answer for each operand's own side.
-TEST_F(HugeCompare, TextForms) {
+  // A C text on either side: the three-way value clamps the same way, and the
+  // relations answer for each operand's own side.
   for (const short_string &s : shorts) {
     SCOPED_TRACE(s.name);
     EXPECT_EQ(vantrel_cpp_compare_with_text(&huge, s.text), INT_MAX);
@@ -99,11 +97,9 @@ TEST_F(HugeCompare, TextForms) {
     EXPECT_TRUE(s.text < vcs::cpp_string(huge));
     EXPECT_TRUE(vcs::cpp_string(huge) > s.text);
   }
-}
 
-// The positional forms clamp too; parts of the huge string itself reach the
-// edges of the int range without a second huge string.
-TEST_F(HugeCompare, PositionalFormsClampTheSizeDifference) {
+  // The positional forms clamp too; parts of the huge string itself reach
+  // the edges of the int range without a second huge string.
   const char *characters = vantrel_cpp_data(&huge);
   const struct {
     const char *name;
