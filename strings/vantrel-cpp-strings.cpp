@@ -56,11 +56,14 @@ cpp_string new_cpp_string(std::string_view text) {
   });
 }
 
-// An equal copy, NUL characters included.
+// An equal copy, NUL characters included: the substring of all of the
+// source, which the C interface makes straight from its characters in one
+// construction.
 cpp_string new_cpp_string(cpp_string source) {
   check(source);
-  return make(
-      [&source](cpp_string &r) { vantrel_cpp_assign_string(&r, &source); });
+  cpp_string result;
+  vantrel_cpp_substr(&result, &source, 0, npos());
+  return result;
 }
 
 cpp_string new_cpp_string(const char *text) {
@@ -99,8 +102,10 @@ void free(cpp_string &s) {
 
 // --- Size, capacity and element access ------------------------------------
 // Queries take the handle by value, so the parameter is the local copy.
-// Changing operations work on a local copy and store it back: the C
-// functions never change a record, so the caller's handle keeps its value.
+// Changing operations take the handle by reference and pass the C function
+// a local copy.  The C functions never change a record, so nothing is
+// stored back: the caller's handle keeps its value without being written,
+// which spares the caller's next call a reload that waits for that store.
 
 std::size_t capacity(cpp_string s) {
   check(s);
@@ -116,7 +121,6 @@ void clear(cpp_string &s) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_clear(&local);
-  s = local;
 }
 
 std::size_t copy(cpp_string s, char *destination, std::size_t count,
@@ -148,35 +152,30 @@ void pop_back(cpp_string &s) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_pop_back(&local);
-  s = local;
 }
 
 void push_back(cpp_string &s, char c) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_push_back(&local, c);
-  s = local;
 }
 
 void reserve(cpp_string &s, std::size_t count) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_reserve(&local, count);
-  s = local;
 }
 
 void resize(cpp_string &s, std::size_t count) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_resize(&local, count);
-  s = local;
 }
 
 void resize(cpp_string &s, std::size_t count, char c) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_resize_with_fill(&local, count, c);
-  s = local;
 }
 
 std::size_t size(cpp_string s) {
@@ -197,8 +196,6 @@ void swap(cpp_string &a, cpp_string &b) { // NOLINT(bugprone-exception-escape)
   cpp_string local_a = a;
   cpp_string local_b = b;
   vantrel_cpp_swap_strings(&local_a, &local_b);
-  a = local_a;
-  b = local_b;
 }
 
 // --- Append and assign ----------------------------------------------------
@@ -208,7 +205,6 @@ void append(cpp_string &s, std::string_view text) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_append_buffer(&local, text.data(), text.size());
-  s = local;
 }
 
 void append(cpp_string &s, cpp_string other) {
@@ -216,7 +212,6 @@ void append(cpp_string &s, cpp_string other) {
   check(other);
   cpp_string local = s;
   vantrel_cpp_append_string(&local, &other);
-  s = local;
 }
 
 void append(cpp_string &s, cpp_string other, std::size_t pos,
@@ -225,28 +220,24 @@ void append(cpp_string &s, cpp_string other, std::size_t pos,
   check(other);
   cpp_string local = s;
   vantrel_cpp_append_substring(&local, &other, pos, count);
-  s = local;
 }
 
 void append(cpp_string &s, const char *text) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_append_text(&local, text);
-  s = local;
 }
 
 void append(cpp_string &s, const char *text, std::size_t count) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_append_buffer(&local, text, count);
-  s = local;
 }
 
 void append(cpp_string &s, std::size_t count, char c) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_append_fill(&local, count, c);
-  s = local;
 }
 
 // Assigning a counted text replaces the whole content by all of its
@@ -255,7 +246,6 @@ void assign(cpp_string &s, std::string_view text) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_replace_buffer(&local, 0, npos(), text.data(), text.size());
-  s = local;
 }
 
 void assign(cpp_string &s, cpp_string other) {
@@ -263,21 +253,18 @@ void assign(cpp_string &s, cpp_string other) {
   check(other);
   cpp_string local = s;
   vantrel_cpp_assign_string(&local, &other);
-  s = local;
 }
 
 void assign(cpp_string &s, const char *text) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_assign_text(&local, text);
-  s = local;
 }
 
 void assign(cpp_string &s, char c) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_assign_char(&local, c);
-  s = local;
 }
 
 // --- Insert, replace and erase --------------------------------------------
@@ -286,14 +273,12 @@ void erase(cpp_string &s, std::size_t pos, std::size_t count) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_erase_sequence(&local, pos, count);
-  s = local;
 }
 
 void insert(cpp_string &s, std::size_t pos, std::string_view text) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_insert_buffer(&local, pos, text.data(), text.size());
-  s = local;
 }
 
 void insert(cpp_string &s, std::size_t pos, cpp_string other) {
@@ -301,7 +286,6 @@ void insert(cpp_string &s, std::size_t pos, cpp_string other) {
   check(other);
   cpp_string local = s;
   vantrel_cpp_insert_string(&local, pos, &other);
-  s = local;
 }
 
 void insert(cpp_string &s, std::size_t pos, cpp_string other,
@@ -310,14 +294,12 @@ void insert(cpp_string &s, std::size_t pos, cpp_string other,
   check(other);
   cpp_string local = s;
   vantrel_cpp_insert_substring(&local, pos, &other, other_pos, count);
-  s = local;
 }
 
 void insert(cpp_string &s, std::size_t pos, const char *text) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_insert_text(&local, pos, text);
-  s = local;
 }
 
 void insert(cpp_string &s, std::size_t pos, const char *text,
@@ -325,14 +307,12 @@ void insert(cpp_string &s, std::size_t pos, const char *text,
   check(s);
   cpp_string local = s;
   vantrel_cpp_insert_buffer(&local, pos, text, count);
-  s = local;
 }
 
 void insert(cpp_string &s, std::size_t pos, std::size_t count, char c) {
   check(s);
   cpp_string local = s;
   vantrel_cpp_insert_fill(&local, pos, count, c);
-  s = local;
 }
 
 void replace(cpp_string &s, std::size_t pos, std::size_t count,
@@ -340,7 +320,6 @@ void replace(cpp_string &s, std::size_t pos, std::size_t count,
   check(s);
   cpp_string local = s;
   vantrel_cpp_replace_buffer(&local, pos, count, text.data(), text.size());
-  s = local;
 }
 
 void replace(cpp_string &s, std::size_t pos, std::size_t count,
@@ -349,7 +328,6 @@ void replace(cpp_string &s, std::size_t pos, std::size_t count,
   check(other);
   cpp_string local = s;
   vantrel_cpp_replace_string(&local, pos, count, &other);
-  s = local;
 }
 
 void replace(cpp_string &s, std::size_t pos, std::size_t count,
@@ -359,7 +337,6 @@ void replace(cpp_string &s, std::size_t pos, std::size_t count,
   cpp_string local = s;
   vantrel_cpp_replace_substring(&local, pos, count, &other, other_pos,
                                 other_count);
-  s = local;
 }
 
 void replace(cpp_string &s, std::size_t pos, std::size_t count,
@@ -367,7 +344,6 @@ void replace(cpp_string &s, std::size_t pos, std::size_t count,
   check(s);
   cpp_string local = s;
   vantrel_cpp_replace_text(&local, pos, count, text);
-  s = local;
 }
 
 void replace(cpp_string &s, std::size_t pos, std::size_t count,
@@ -375,7 +351,6 @@ void replace(cpp_string &s, std::size_t pos, std::size_t count,
   check(s);
   cpp_string local = s;
   vantrel_cpp_replace_buffer(&local, pos, count, text, text_count);
-  s = local;
 }
 
 void replace(cpp_string &s, std::size_t pos, std::size_t count,
@@ -383,7 +358,6 @@ void replace(cpp_string &s, std::size_t pos, std::size_t count,
   check(s);
   cpp_string local = s;
   vantrel_cpp_replace_fill(&local, pos, count, fill_count, c);
-  s = local;
 }
 
 // --- Search ---------------------------------------------------------------
