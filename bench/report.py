@@ -28,7 +28,9 @@ def load(path):
         run = json.load(f)
     results = {}
     order = []
-    for b in run["benchmarks"]:
+    # The repetitions ran in random order; the families keep the order in
+    # which the benchmarks were registered.
+    for b in sorted(run["benchmarks"], key=lambda b: b["family_index"]):
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         name = b["run_name"]
