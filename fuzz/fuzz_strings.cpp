@@ -1,0 +1,2092 @@
+// The differential fuzz target.  Each input is read, front to back, as a
+// sequence of operations over three string slots: every family (lifetime,
+// access, append and assign, insert, replace and erase, search, compare), in
+// every argument form of the C interface and of the package, with positions
+// and counts near the edges (the size, one past it, npos, the maximum size
+// and just above it), embedded NUL characters, arguments taken from the
+// string being changed, null handles, texts and buffers, and steps that make
+// the k-th allocation of the next call fail.
+//
+// Every operation runs on the library and on a plain std::string model that
+// follows the library's documented behaviour.  The first difference in the
+// result, the content of any string, the exception's type or whole text, a
+// handle that changed, a capacity that changed under a failed call, or an
+// allocation a failed call kept, stops the run with a message saying which.
+// At the end of every input all strings are released and the number of live
+// allocations must be back where it started; LeakSanitizer checks the rest.
+//
+// Sizes that only huge counts can reach (above 2^32) fail to allocate, so the
+// model can predict std::bad_alloc for them; results between 16 KiB and 2^32
+// are skipped to keep every input fast.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+
+#include "vantrel-cpp-strings.h"
+
+namespace vcs = vantrel::cpp::strings;
+
+namespace {
+
+using std::size_t;
+constexpr size_t npos = VANTREL_CPP_NPOS;
+constexpr size_t maximum = VANTREL_CPP_MAX_SIZE;
+// Results longer than this are not run...
+constexpr size_t soft_limit = size_t{1} << 14;
+// ... unless they are longer than this, and so cannot be allocated.
+constexpr size_t allocation_limit = size_t{1} << 32;
+
+// --- The fuzz binary's allocator ---------------------------------------------
+// Counts live allocations, refuses requests above the allocation limit, and
+// can make the k-th allocation from now fail.
+
+namespace allocator {
+long live = 0;
+long countdown = 0; // > 0: allocations left until the armed failure
+bool fired = false;
+
+void arm(long k) {
+  countdown = k;
+  fired = false;
+}
+void disarm() { countdown = 0; }
+
+void *allocate(size_t n) {
+  if (countdown > 0 && --countdown == 0) {
+    fired = true;
+    return nullptr;
+  }
+  if (n > allocation_limit)
+    return nullptr;
+  void *p = std::malloc(n == 0 ? 1 : n);
+  if (p != nullptr)
+    ++live;
+  return p;
+}
+
+void release(void *p) {
+  if (p == nullptr)
+    return;
+  --live;
+  std::free(p);
+}
+} // namespace allocator
+
+} // namespace
+
+void *operator new(size_t n) {
+  void *p = allocator::allocate(n);
+  if (p == nullptr)
+    throw std::bad_alloc();
+  return p;
+}
+void *operator new[](size_t n) { return operator new(n); }
+void *operator new(size_t n, const std::nothrow_t &) noexcept {
+  return allocator::allocate(n);
+}
+void *operator new[](size_t n, const std::nothrow_t &) noexcept {
+  return allocator::allocate(n);
+}
+void operator delete(void *p) noexcept { allocator::release(p); }
+void operator delete[](void *p) noexcept { allocator::release(p); }
+void operator delete(void *p, size_t) noexcept { allocator::release(p); }
+void operator delete[](void *p, size_t) noexcept { allocator::release(p); }
+void operator delete(void *p, const std::nothrow_t &) noexcept {
+  allocator::release(p);
+}
+void operator delete[](void *p, const std::nothrow_t &) noexcept {
+  allocator::release(p);
+}
+
+namespace {
+
+// --- Results and outcomes
+// ------------------------------------------------------
+
+std::uint64_t hash(const char *p, size_t n) {
+  std::uint64_t h = 14695981039346656037u;
+  for (size_t i = 0; i < n; ++i)
+    h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211u;
+  return h;
+}
+
+// What a call returned.  Filling it allocates nothing (text is only ever
+// moved in), so the library's side can build it while a failure is armed.
+struct value {
+  std::uint64_t numbers[4] = {};
+  int used = 0;
+  std::string text;
+  value &add(std::uint64_t n) {
+    if (used < 4)
+      numbers[used++] = n;
+    return *this;
+  }
+  bool operator==(const value &o) const {
+    return used == o.used && std::equal(numbers, numbers + used, o.numbers) &&
+           text == o.text;
+  }
+};
+
+struct outcome {
+  std::string thrown; // "<type>: <text>", or empty when the call returned
+  value returned;
+  long kept = 0;      // live allocations a call that threw left behind
+  bool fired = false; // the armed allocation failure was reached
+};
+
+const char *type_name(const std::exception &e) {
+  const std::type_info &t = typeid(e);
+  if (t == typeid(vcs::constraint_error))
+    return "constraint_error";
+  if (t == typeid(std::out_of_range))
+    return "std::out_of_range";
+  if (t == typeid(std::length_error))
+    return "std::length_error";
+  if (t == typeid(std::invalid_argument))
+    return "std::invalid_argument";
+  if (t == typeid(std::logic_error))
+    return "std::logic_error";
+  if (t == typeid(std::bad_alloc))
+    return "std::bad_alloc";
+  return t.name();
+}
+
+std::string printable(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size() && i < 120; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 32 && b < 127 && b != '\\') {
+      out += static_cast<char>(b);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", b);
+      out += hex;
+    }
+  }
+  if (s.size() > 120)
+    out += "...(" + std::to_string(s.size()) + " characters)";
+  return out;
+}
+
+std::string describe(const outcome &o) {
+  if (!o.thrown.empty())
+    return "threw " + o.thrown;
+  std::string s = "returned {";
+  for (int i = 0; i < o.returned.used; ++i)
+    s += (i ? ", " : "") + std::to_string(o.returned.numbers[i]);
+  s += "}";
+  if (!o.returned.text.empty())
+    s += " \"" + printable(o.returned.text) + "\"";
+  return s;
+}
+
+// --- The model's checks: the library's documented errors ---------------------
+
+// The model's way of saying "a null handle": the package's constraint_error.
+struct null_handle {};
+const char null_handle_text[] =
+    "constraint_error: vantrel-cpp-strings:732: the handle refers to no string";
+// The model's way of saying "too large to run": the operation is skipped.
+struct skip {};
+
+[[noreturn]] void position_error(const char *name, size_t pos, size_t size) {
+  char message[160];
+  std::snprintf(message, sizeof message,
+                "%s: __pos (which is %zu) > this->size() (which is %zu)", name,
+                pos, size);
+  throw std::out_of_range(message);
+}
+
+void check_position(const char *name, size_t pos, size_t size) {
+  if (pos > size)
+    position_error(name, pos, size);
+}
+
+// Whether a string of n characters can be made, as the model sees it.
+void need(size_t n) {
+  if (n > soft_limit) {
+    if (n > allocation_limit)
+      throw std::bad_alloc();
+    throw skip{};
+  }
+}
+
+void check_growth(const char *name, size_t size, size_t removed, size_t added) {
+  if (added > maximum - (size - removed))
+    throw std::length_error(name);
+  need(size - removed + added);
+}
+
+void check_count(const char *name, size_t count) {
+  if (count > maximum)
+    throw std::length_error(name);
+  need(count);
+}
+
+const char *checked_text(const char *function, const char *p) {
+  if (p == nullptr)
+    throw std::invalid_argument(std::string(function) + ": the C text is null");
+  return p;
+}
+
+const char *checked_buffer(const char *function, const char *p, size_t n) {
+  if (p == nullptr && n != 0)
+    throw std::invalid_argument(std::string(function) +
+                                ": the buffer is null but its count is not 0");
+  return p == nullptr ? "" : p;
+}
+
+size_t limit(size_t size, size_t pos, size_t count) {
+  return std::min(count, size - pos);
+}
+
+// The library's comparison value: memcmp's where bytes differ (only its sign
+// is defined, so both sides are reduced to it), else the clamped size
+// difference.
+struct comparison {
+  std::int64_t value;
+  bool sign_only;
+};
+comparison three_way(std::string_view a, std::string_view b) {
+  const size_t common = std::min(a.size(), b.size());
+  const int r = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+  if (r != 0)
+    return {r, true};
+  const auto d =
+      static_cast<std::int64_t>(a.size()) - static_cast<std::int64_t>(b.size());
+  return {std::clamp<std::int64_t>(d, INT32_MIN, INT32_MAX), false};
+}
+
+// --- Arguments
+// -------------------------------------------------------------------
+
+// A C text or buffer argument: null, the characters of a slot from an
+// offset (so a call may read the string it changes), or bytes of the input.
+struct text_arg {
+  bool null = false;
+  int slot = -1;
+  size_t offset = 0;
+  std::string own;
+};
+
+// --- The context: the input, the library's records and the model ------------
+
+class context {
+public:
+  context(const std::uint8_t *data, size_t size)
+      : next_(data), end_(data + size) {}
+  context(const context &) = delete;
+  context &operator=(const context &) = delete;
+  ~context() {
+    for (auto &h : lib)
+      if (h.ptr != nullptr)
+        vantrel_cpp_destroy(&h);
+  }
+
+  bool done() const { return next_ == end_; }
+  std::uint8_t byte() { return next_ < end_ ? *next_++ : 0; }
+  std::string bytes(size_t n) {
+    n = std::min<size_t>(n, end_ - next_);
+    std::string s(reinterpret_cast<const char *>(next_), n);
+    next_ += n;
+    return s;
+  }
+
+  bool live(int i) const { return model[i].has_value(); }
+  size_t size_of(int i) const { return live(i) ? model[i]->size() : 0; }
+  int slot() { return byte() % 3; }
+  // A slot for the C interface, which needs a live string: the chosen one or
+  // the next live one; -1 if none is.
+  int live_slot() {
+    const int first = slot();
+    for (int k = 0; k < 3; ++k)
+      if (live((first + k) % 3))
+        return (first + k) % 3;
+    return -1;
+  }
+  // Whether the next call goes through the package (else the C interface).
+  bool package() { return byte() & 1; }
+  // A handle for this layer: any slot for the package, which refuses null
+  // handles, a live one for the C interface.
+  int handle(bool through_package) {
+    return through_package ? slot() : live_slot();
+  }
+
+  // The model's string for a slot; a null slot is the package's error.
+  std::string &need_string(int i) {
+    if (!live(i))
+      throw null_handle{};
+    return *model[i];
+  }
+
+  char character() {
+    const std::uint8_t b = byte();
+    return b < 32 ? "\0a-bzA"[b % 6] : static_cast<char>(b);
+  }
+
+  // A position or count, drawn towards the edges of a string of size n.
+  size_t edge(size_t n) {
+    switch (byte() % 16) {
+    case 0:
+      return 0;
+    case 1:
+      return 1;
+    case 2:
+      return n;
+    case 3:
+      return n + 1;
+    case 4:
+      return n == 0 ? 0 : n - 1;
+    case 5:
+      return npos;
+    case 6:
+      return npos - 1;
+    case 7:
+      return maximum;
+    case 8:
+      return maximum + 1;
+    case 9:
+      return maximum - n;
+    case 10:
+      return maximum - n + 1;
+    case 11:
+      return n / 2;
+    case 12: {
+      std::uint64_t v = 0;
+      for (int i = 0; i < 8; ++i)
+        v = v << 8 | byte();
+      return v;
+    }
+    case 13:
+      return byte() % (n + 3);
+    default:
+      return byte() % 40;
+    }
+  }
+
+  text_arg text() {
+    text_arg t;
+    switch (byte() % 8) {
+    case 0:
+      t.null = true;
+      return t;
+    case 1:
+    case 2: {
+      const int s = slot();
+      if (live(s)) {
+        t.slot = s;
+        t.offset = byte() % (size_of(s) + 1);
+        return t;
+      }
+      t.own = bytes(byte() % 24);
+      return t;
+    }
+    case 3: // long enough for the heap with any library
+      t.own = std::string(60 + byte() % 70, character());
+      return t;
+    default:
+      t.own = bytes(byte() % 24);
+      return t;
+    }
+  }
+  size_t available(const text_arg &t) const {
+    if (t.null)
+      return 0;
+    if (t.slot >= 0)
+      return model[t.slot]->size() - t.offset;
+    return t.own.size();
+  }
+  const char *library_pointer(const text_arg &t) const {
+    if (t.null)
+      return nullptr;
+    if (t.slot >= 0)
+      return vantrel_cpp_c_str(&lib[t.slot]) + t.offset;
+    return t.own.c_str();
+  }
+  const char *model_pointer(const text_arg &t) const {
+    if (t.null)
+      return nullptr;
+    if (t.slot >= 0)
+      return model[t.slot]->c_str() + t.offset;
+    return t.own.c_str();
+  }
+  // The model's copy of a buffer argument, taken before the call changes
+  // anything: characters taken from the string itself are those it held.
+  std::string model_buffer(const text_arg &t, size_t n) const {
+    return std::string(model_pointer(t), n);
+  }
+
+  // A count for a buffer: usually within what the argument holds, and past
+  // it only where the call refuses the count before reading the buffer: every
+  // count up to accepted_up_to is read, so larger ones are cut back to the
+  // buffer (a null buffer is never read).
+  size_t buffer_count(const text_arg &t, size_t accepted_up_to = npos) {
+    const size_t avail = available(t);
+    size_t n;
+    switch (byte() % 4) {
+    case 0:
+      n = avail;
+      break;
+    case 1:
+      n = byte() % (avail + 1);
+      break;
+    case 2:
+      n = 0;
+      break;
+    default:
+      n = edge(avail);
+    }
+    if (!t.null && n > avail && n <= accepted_up_to)
+      n = avail;
+    return n;
+  }
+
+  // Runs one operation on both sides and compares everything.
+  template <class Model, class Library>
+  void run(const char *name, Model model_call, Library library_call);
+
+  // Runs a constructor into slot t: the library's side fills a fresh record
+  // (which must stay unwritten on failure) and replaces the slot on success.
+  template <class Model, class Library>
+  void make(int t, const char *name, Model model_call, Library library_call);
+
+  // The next operation may replace slot t's record (release does).
+  void replaces(int t) { rewritten_ = t; }
+
+  vcs::cpp_string lib[3];
+  std::optional<std::string> model[3];
+  long fail_at = 0; // > 0: the k-th allocation of the next call fails
+  bool sign_only = false;
+  int ops = 0;
+
+private:
+  [[noreturn]] void fail(const std::string &what, const outcome *got = nullptr,
+                         const outcome *expected = nullptr);
+  void compare_slots();
+
+  const std::uint8_t *next_;
+  const std::uint8_t *end_;
+  const char *name_ = "";
+  int rewritten_ = -1; // the slot whose record the operation may replace
+};
+
+void context::fail(const std::string &what, const outcome *got,
+                   const outcome *expected) {
+  allocator::disarm();
+  std::fprintf(stderr, "\n*** MISMATCH in operation %d, %s: %s\n", ops, name_,
+               what.c_str());
+  if (got != nullptr)
+    std::fprintf(stderr, "    library: %s\n", describe(*got).c_str());
+  if (expected != nullptr)
+    std::fprintf(stderr, "    model:   %s\n", describe(*expected).c_str());
+  for (int i = 0; i < 3; ++i) {
+    std::fprintf(
+        stderr, "    slot %d: model %s, library %s\n", i,
+        live(i) ? ("\"" + printable(*model[i]) + "\"").c_str() : "null",
+        lib[i].ptr == nullptr ? "null"
+                              : ("\"" +
+                                 printable({vantrel_cpp_data(&lib[i]),
+                                            vantrel_cpp_size(&lib[i])}) +
+                                 "\"")
+                                    .c_str());
+  }
+  std::abort();
+}
+
+void context::compare_slots() {
+  for (int i = 0; i < 3; ++i) {
+    if ((lib[i].ptr != nullptr) != live(i))
+      fail("slot " + std::to_string(i) + " is live on one side only");
+    if (!live(i))
+      continue;
+    const size_t n = vantrel_cpp_size(&lib[i]);
+    const char *p = vantrel_cpp_data(&lib[i]);
+    if (std::string_view(p, n) != *model[i])
+      fail("the content of slot " + std::to_string(i) + " differs");
+    if (p[n] != '\0')
+      fail("no NUL after the content of slot " + std::to_string(i));
+    if (vantrel_cpp_capacity(&lib[i]) < n)
+      fail("capacity below the size in slot " + std::to_string(i));
+  }
+}
+
+// VANTREL_CPP_FUZZ_TRACE=1 prints every operation and what it gave, to follow
+// a reproducer step by step.
+const bool tracing = std::getenv("VANTREL_CPP_FUZZ_TRACE") != nullptr;
+
+template <class Model, class Library>
+void context::run(const char *name, Model model_call, Library library_call) {
+  ++ops;
+  name_ = name;
+  const long armed = fail_at;
+  fail_at = 0;
+  const int rewritten = rewritten_;
+  rewritten_ = -1;
+
+  std::optional<std::string> model_before[3];
+  if (armed > 0)
+    for (int i = 0; i < 3; ++i)
+      model_before[i] = model[i];
+
+  outcome expected;
+  sign_only = false;
+  try {
+    expected.returned = model_call();
+  } catch (const skip &) {
+    return;
+  } catch (const null_handle &) {
+    expected.thrown = null_handle_text;
+  } catch (const std::exception &e) {
+    expected.thrown = std::string(type_name(e)) + ": " + e.what();
+  }
+
+  void *record_before[3];
+  size_t capacity_before[3];
+  for (int i = 0; i < 3; ++i) {
+    record_before[i] = lib[i].ptr;
+    capacity_before[i] = lib[i].ptr ? vantrel_cpp_capacity(&lib[i]) : 0;
+  }
+
+  outcome got;
+  got.thrown.reserve(512); // describing a refusal must not allocate
+  const long live_before = allocator::live;
+  try {
+    allocator::arm(armed);
+    got.returned = library_call();
+    allocator::disarm();
+  } catch (const vcs::constraint_error &e) {
+    allocator::disarm();
+    got.thrown.assign("constraint_error: ").append(e.what());
+    if (std::strcmp(e.file(), "vantrel-cpp-strings") != 0 || e.line() != 732)
+      got.thrown.append(" (at the wrong location)");
+  } catch (const std::exception &e) {
+    allocator::disarm();
+    got.thrown.assign(type_name(e)).append(": ").append(e.what());
+  } catch (...) {
+    allocator::disarm();
+    got.thrown.assign("an exception of no standard type");
+  }
+  got.fired = armed > 0 && allocator::fired;
+  got.kept = allocator::live - live_before;
+
+  if (got.fired) {
+    // Whatever the call would have done, it must now fail as a whole.
+    if (got.thrown != "std::bad_alloc: std::bad_alloc")
+      fail("the injected allocation failure did not reach the caller as "
+           "std::bad_alloc",
+           &got, &expected);
+    for (int i = 0; i < 3; ++i)
+      model[i] = std::move(model_before[i]);
+  } else if (got.thrown != expected.thrown ||
+             !(got.returned == expected.returned)) {
+    fail("the results differ", &got, &expected);
+  }
+
+  for (int i = 0; i < 3; ++i) {
+    if (!got.thrown.empty() || i != rewritten)
+      if (lib[i].ptr != record_before[i])
+        fail("the record of slot " + std::to_string(i) + " changed", &got,
+             &expected);
+    if (!got.thrown.empty() && lib[i].ptr != nullptr &&
+        vantrel_cpp_capacity(&lib[i]) != capacity_before[i])
+      fail("a failed call changed the capacity of slot " + std::to_string(i),
+           &got, &expected);
+  }
+  if (!got.thrown.empty() && got.kept != 0)
+    fail("a failed call kept " + std::to_string(got.kept) + " allocations",
+         &got, &expected);
+  compare_slots();
+  if (tracing)
+    std::fprintf(stderr, "%3d %s%s: %s\n", ops,
+                 armed == 0  ? ""
+                 : got.fired ? "[an allocation failed] "
+                             : "[failure armed, not reached] ",
+                 name, describe(got).c_str());
+}
+
+// A value no constructor writes into a record.
+char sentinel_object;
+void *const sentinel = &sentinel_object;
+
+template <class Model, class Library>
+void context::make(int t, const char *name, Model model_call,
+                   Library library_call) {
+  rewritten_ = t;
+  run(
+      name,
+      [&] {
+        std::string made = model_call();
+        model[t] = std::move(made);
+        return value();
+      },
+      [&] {
+        vantrel_cpp_string r;
+        r.ptr = sentinel;
+        try {
+          library_call(&r);
+        } catch (...) {
+          if (r.ptr != sentinel)
+            fail("a failed constructor wrote its record");
+          throw;
+        }
+        if (r.ptr == sentinel || r.ptr == nullptr)
+          fail("a constructor returned without writing its record");
+        if (lib[t].ptr != nullptr)
+          vantrel_cpp_destroy(&lib[t]);
+        lib[t] = r;
+        return value();
+      });
+}
+
+// --- Lifetime and raw access
+// -----------------------------------------------------
+
+void construct(context &c) {
+  const int t = c.slot();
+  switch (c.byte() % 8) {
+  case 0:
+    return c.make(
+        t, "vantrel_cpp_init", [] { return std::string(); },
+        [](vantrel_cpp_string *r) { vantrel_cpp_init(r); });
+  case 1:
+  case 2: {
+    const bool package = c.byte() & 1;
+    const size_t count = c.edge(20);
+    const char ch = c.character();
+    return c.make(
+        t, package ? "new_cpp_string(count, c)" : "vantrel_cpp_init_with_fill",
+        [&] {
+          check_count("basic_string::_M_create", count);
+          return std::string(count, ch);
+        },
+        [&](vantrel_cpp_string *r) {
+          if (package)
+            *r = vcs::new_cpp_string(count, ch);
+          else
+            vantrel_cpp_init_with_fill(r, count, ch);
+        });
+  }
+  case 3:
+  case 4: {
+    const bool package = c.byte() & 1;
+    const text_arg text = c.text();
+    return c.make(
+        t,
+        package ? "new_cpp_string(const char *)" : "vantrel_cpp_init_with_text",
+        [&] {
+          const char *p = c.model_pointer(text);
+          if (p == nullptr)
+            throw std::logic_error(
+                "basic_string: construction from null is not valid");
+          return std::string(p);
+        },
+        [&](vantrel_cpp_string *r) {
+          if (package)
+            *r = vcs::new_cpp_string(c.library_pointer(text));
+          else
+            vantrel_cpp_init_with_text(r, c.library_pointer(text));
+        });
+  }
+  case 5: {
+    const text_arg text = c.text();
+    const size_t n = text.null ? 0 : c.buffer_count(text, maximum);
+    return c.make(
+        t, "new_cpp_string(string_view)",
+        [&] {
+          check_growth("basic_string::append", 0, 0, n);
+          return c.model_buffer(text, n);
+        },
+        [&](vantrel_cpp_string *r) {
+          *r =
+              vcs::new_cpp_string(std::string_view(c.library_pointer(text), n));
+        });
+  }
+  case 6: {
+    const int source = c.slot();
+    return c.make(
+        t, "new_cpp_string(cpp_string)",
+        [&] { return std::string(c.need_string(source)); },
+        [&](vantrel_cpp_string *r) {
+          *r = vcs::new_cpp_string(c.lib[source]);
+        });
+  }
+  default:
+    return c.make(
+        t, "new_cpp_string()", [] { return std::string(); },
+        [](vantrel_cpp_string *r) { *r = vcs::new_cpp_string(); });
+  }
+}
+
+void release(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  c.replaces(s);
+  c.run(
+      package ? "free" : "vantrel_cpp_destroy",
+      [&] {
+        c.need_string(s);
+        c.model[s].reset();
+        return value().add(1);
+      },
+      [&] {
+        value v;
+        if (package) {
+          vcs::free(c.lib[s]);
+          return v.add(c.lib[s].ptr == nullptr);
+        }
+        void *const address = c.lib[s].ptr;
+        vantrel_cpp_destroy(&c.lib[s]);
+        v.add(c.lib[s].ptr == address); // destroy leaves the record alone
+        c.lib[s].ptr = nullptr;
+        return v;
+      });
+}
+
+void raw_access(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  if (package && c.byte() % 3 == 0)
+    return c.run(
+        "data(s, as_string)",
+        [&] {
+          return value{{}, 0, c.need_string(s)};
+        },
+        [&] {
+          return value{{}, 0, vcs::data(c.lib[s], vcs::as_string)};
+        });
+  c.run(
+      package ? "c_str, data" : "vantrel_cpp_c_str, vantrel_cpp_data",
+      [&] {
+        const std::string &m = c.need_string(s);
+        return value().add(1).add(1).add(hash(m.data(), m.size()));
+      },
+      [&] {
+        const char *p =
+            package ? vcs::c_str(c.lib[s]) : vantrel_cpp_c_str(&c.lib[s]);
+        const char *q =
+            package ? vcs::data(c.lib[s]) : vantrel_cpp_data(&c.lib[s]);
+        const size_t n = vantrel_cpp_size(&c.lib[s]);
+        return value().add(p == q).add(p[n] == '\0').add(hash(p, n));
+      });
+}
+
+// --- Size, capacity and element access
+// ---------------------------------------------
+
+void queries(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  c.run(
+      package ? "size, length, empty, capacity, max_size"
+              : "vantrel_cpp_size, _length, _empty, _capacity, _max_size",
+      [&] {
+        const std::string &m = c.need_string(s);
+        return value().add(m.size()).add(m.size()).add(m.empty()).add(1);
+      },
+      [&] {
+        vcs::cpp_string h = c.lib[s];
+        if (package) {
+          const size_t n = size(h);
+          return value().add(n).add(length(h)).add(empty(h)).add(
+              capacity(h) >= n && max_size(h) == maximum &&
+              vcs::npos() == npos);
+        }
+        const size_t n = vantrel_cpp_size(&h);
+        return value()
+            .add(n)
+            .add(vantrel_cpp_length(&h))
+            .add(vantrel_cpp_empty(&h))
+            .add(vantrel_cpp_capacity(&h) >= n &&
+                 vantrel_cpp_max_size(nullptr) == maximum &&
+                 vantrel_cpp_npos() == npos);
+      });
+}
+
+void char_at_op(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  const size_t pos = c.edge(c.size_of(s));
+  c.run(
+      package ? "char_at" : "vantrel_cpp_char_at",
+      [&] {
+        const std::string &m = c.need_string(s);
+        if (pos >= m.size()) {
+          char message[160];
+          std::snprintf(message, sizeof message,
+                        "basic_string::at: __n (which is %zu) >= this->size() "
+                        "(which is %zu)",
+                        pos, m.size());
+          throw std::out_of_range(message);
+        }
+        return value().add(static_cast<unsigned char>(m[pos]));
+      },
+      [&] {
+        const char ch = package ? vcs::char_at(c.lib[s], pos)
+                                : vantrel_cpp_char_at(&c.lib[s], pos);
+        return value().add(static_cast<unsigned char>(ch));
+      });
+}
+
+void copy_op(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  const size_t size = c.size_of(s);
+  const size_t count = c.edge(size);
+  const size_t pos = c.byte() % 3 == 0 ? c.edge(size) : c.byte() % (size + 2);
+  const bool to_null = c.byte() % 5 == 0;
+  static char library_out[soft_limit + 16];
+  static char model_out[soft_limit + 16];
+  c.run(
+      package ? "copy" : "vantrel_cpp_copy",
+      [&] {
+        const std::string &m = c.need_string(s);
+        if (pos > m.size())
+          m.copy(model_out, count, pos); // the member's own error
+        const size_t n = limit(m.size(), pos, count);
+        if (to_null && n != 0)
+          throw std::invalid_argument("vantrel_cpp_copy: the destination is "
+                                      "null but characters are to be copied");
+        return value().add(n).add(hash(m.data() + pos, n)).add(1);
+      },
+      [&] {
+        std::memset(library_out, '#', sizeof library_out);
+        char *destination = to_null ? nullptr : library_out;
+        size_t n = 12345;
+        if (package) {
+          n = vcs::copy(c.lib[s], destination, count, pos);
+        } else {
+          vantrel_cpp_copy(&c.lib[s], destination, count, pos, &n);
+        }
+        // Nothing is written after the characters copied.
+        return value()
+            .add(n)
+            .add(hash(library_out, to_null ? 0 : n))
+            .add(to_null || library_out[n] == '#');
+      });
+}
+
+void clear_pop_push(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  const int which = c.byte() % 3;
+  const char ch = c.character();
+  if (which == 0)
+    return c.run(
+        package ? "clear" : "vantrel_cpp_clear",
+        [&] {
+          c.need_string(s).clear();
+          return value().add(1);
+        },
+        [&] {
+          const size_t before =
+              c.lib[s].ptr ? vantrel_cpp_capacity(&c.lib[s]) : 0;
+          if (package)
+            vcs::clear(c.lib[s]);
+          else
+            vantrel_cpp_clear(&c.lib[s]);
+          return value().add(vantrel_cpp_capacity(&c.lib[s]) == before);
+        });
+  if (which == 1)
+    return c.run(
+        package ? "pop_back" : "vantrel_cpp_pop_back",
+        [&] {
+          std::string &m = c.need_string(s);
+          if (!m.empty())
+            m.pop_back();
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::pop_back(c.lib[s]);
+          else
+            vantrel_cpp_pop_back(&c.lib[s]);
+          return value();
+        });
+  c.run(
+      package ? "push_back" : "vantrel_cpp_push_back",
+      [&] {
+        std::string &m = c.need_string(s);
+        check_growth("basic_string::_M_create", m.size(), 0, 1);
+        m.push_back(ch);
+        return value();
+      },
+      [&] {
+        if (package)
+          vcs::push_back(c.lib[s], ch);
+        else
+          vantrel_cpp_push_back(&c.lib[s], ch);
+        return value();
+      });
+}
+
+void reserve_resize(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  const size_t count = c.edge(c.size_of(s));
+  const char ch = c.character();
+  switch (c.byte() % 3) {
+  case 0:
+    return c.run(
+        package ? "reserve" : "vantrel_cpp_reserve",
+        [&] {
+          c.need_string(s);
+          check_count("basic_string::_M_create", count);
+          return value().add(1);
+        },
+        [&] {
+          if (package)
+            vcs::reserve(c.lib[s], count);
+          else
+            vantrel_cpp_reserve(&c.lib[s], count);
+          return value().add(vantrel_cpp_capacity(&c.lib[s]) >= count);
+        });
+  case 1:
+    return c.run(
+        package ? "resize(s, count)" : "vantrel_cpp_resize",
+        [&] {
+          std::string &m = c.need_string(s);
+          check_count("basic_string::_M_replace_aux", count);
+          m.resize(count);
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::resize(c.lib[s], count);
+          else
+            vantrel_cpp_resize(&c.lib[s], count);
+          return value();
+        });
+  default:
+    return c.run(
+        package ? "resize(s, count, c)" : "vantrel_cpp_resize_with_fill",
+        [&] {
+          std::string &m = c.need_string(s);
+          check_count("basic_string::_M_replace_aux", count);
+          m.resize(count, ch);
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::resize(c.lib[s], count, ch);
+          else
+            vantrel_cpp_resize_with_fill(&c.lib[s], count, ch);
+          return value();
+        });
+  }
+}
+
+void substr_op(context &c) {
+  const bool package = c.package();
+  const int source = c.handle(package);
+  if (source < 0)
+    return;
+  const int t = c.slot();
+  const size_t size = c.size_of(source);
+  const size_t pos = c.edge(size);
+  const size_t count = c.edge(size);
+  const int defaults = package ? c.byte() % 4 : 0; // 2: no count, 3: neither
+  c.make(
+      t, package ? "substr" : "vantrel_cpp_substr",
+      [&] {
+        const std::string &m = c.need_string(source);
+        const size_t p = defaults == 3 ? 0 : pos;
+        check_position("basic_string::substr", p, m.size());
+        return m.substr(p, defaults >= 2 ? npos : count);
+      },
+      [&](vantrel_cpp_string *r) {
+        if (!package)
+          vantrel_cpp_substr(r, &c.lib[source], pos, count);
+        else if (defaults == 3)
+          *r = vcs::substr(c.lib[source]);
+        else if (defaults == 2)
+          *r = vcs::substr(c.lib[source], pos);
+        else
+          *r = vcs::substr(c.lib[source], pos, count);
+      });
+}
+
+void swap_op(context &c) {
+  const bool package = c.package();
+  const int a = c.handle(package);
+  const int b = c.handle(package);
+  if (a < 0 || b < 0)
+    return;
+  c.run(
+      package ? "swap" : "vantrel_cpp_swap_strings",
+      [&] {
+        std::string &x = c.need_string(a);
+        std::string &y = c.need_string(b);
+        x.swap(y);
+        return value();
+      },
+      [&] {
+        if (package)
+          vcs::swap(c.lib[a], c.lib[b]);
+        else
+          vantrel_cpp_swap_strings(&c.lib[a], &c.lib[b]);
+        return value();
+      });
+}
+
+// --- Append and assign
+// --------------------------------------------------------------
+
+void append_op(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  const size_t size = c.size_of(s);
+  switch (c.byte() % 6) {
+  case 0: { // another string, maybe s itself
+    const int o = c.handle(package);
+    if (o < 0)
+      return;
+    return c.run(
+        package ? "append(s, cpp_string)" : "vantrel_cpp_append_string",
+        [&] {
+          std::string &m = c.need_string(s);
+          const std::string other = c.need_string(o);
+          check_growth("basic_string::append", m.size(), 0, other.size());
+          m += other;
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::append(c.lib[s], c.lib[o]);
+          else
+            vantrel_cpp_append_string(&c.lib[s], &c.lib[o]);
+          return value();
+        });
+  }
+  case 1: { // a range of another string
+    const int o = c.handle(package);
+    if (o < 0)
+      return;
+    const size_t pos = c.edge(c.size_of(o));
+    const size_t count = c.edge(c.size_of(o));
+    const bool no_count = package && c.byte() % 4 == 0;
+    return c.run(
+        package ? "append(s, cpp_string, pos, count)"
+                : "vantrel_cpp_append_substring",
+        [&] {
+          std::string &m = c.need_string(s);
+          const std::string other = c.need_string(o);
+          check_position("basic_string::append", pos, other.size());
+          const size_t n = limit(other.size(), pos, no_count ? npos : count);
+          check_growth("basic_string::append", m.size(), 0, n);
+          m.append(other, pos, n);
+          return value();
+        },
+        [&] {
+          if (!package)
+            vantrel_cpp_append_substring(&c.lib[s], &c.lib[o], pos, count);
+          else if (no_count)
+            vcs::append(c.lib[s], c.lib[o], pos);
+          else
+            vcs::append(c.lib[s], c.lib[o], pos, count);
+          return value();
+        });
+  }
+  case 2: { // a C text
+    const text_arg text = c.text();
+    return c.run(
+        package ? "append(s, const char *)" : "vantrel_cpp_append_text",
+        [&] {
+          std::string &m = c.need_string(s);
+          const std::string t =
+              checked_text("vantrel_cpp_append_text", c.model_pointer(text));
+          check_growth("basic_string::append", m.size(), 0, t.size());
+          m += t;
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::append(c.lib[s], c.library_pointer(text));
+          else
+            vantrel_cpp_append_text(&c.lib[s], c.library_pointer(text));
+          return value();
+        });
+  }
+  case 3:
+  case 4: { // a buffer, in the C form, the package's (text, count) or a view
+    const text_arg text = c.text();
+    const size_t n = c.buffer_count(text, maximum - size);
+    const int form = package ? 1 + c.byte() % 2 : 0;
+    const size_t count = form == 2 && text.null ? 0 : n;
+    return c.run(
+        form == 0   ? "vantrel_cpp_append_buffer"
+        : form == 1 ? "append(s, const char *, count)"
+                    : "append(s, string_view)",
+        [&] {
+          std::string &m = c.need_string(s);
+          const char *p = checked_buffer("vantrel_cpp_append_buffer",
+                                         c.model_pointer(text), count);
+          check_growth("basic_string::append", m.size(), 0, count);
+          m += std::string(p, count);
+          return value();
+        },
+        [&] {
+          const char *p = c.library_pointer(text);
+          if (form == 0)
+            vantrel_cpp_append_buffer(&c.lib[s], p, count);
+          else if (form == 1)
+            vcs::append(c.lib[s], p, count);
+          else
+            vcs::append(c.lib[s], std::string_view(p, count));
+          return value();
+        });
+  }
+  default: { // a fill
+    const size_t count = c.edge(size);
+    const char ch = c.character();
+    return c.run(
+        package ? "append(s, count, c)" : "vantrel_cpp_append_fill",
+        [&] {
+          std::string &m = c.need_string(s);
+          check_growth("basic_string::_M_replace_aux", m.size(), 0, count);
+          m.append(count, ch);
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::append(c.lib[s], count, ch);
+          else
+            vantrel_cpp_append_fill(&c.lib[s], count, ch);
+          return value();
+        });
+  }
+  }
+}
+
+void assign_op(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  switch (c.byte() % 4) {
+  case 0: {
+    const int o = c.handle(package);
+    if (o < 0)
+      return;
+    return c.run(
+        package ? "assign(s, cpp_string)" : "vantrel_cpp_assign_string",
+        [&] {
+          std::string &m = c.need_string(s);
+          const std::string other = c.need_string(o);
+          m = other;
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::assign(c.lib[s], c.lib[o]);
+          else
+            vantrel_cpp_assign_string(&c.lib[s], &c.lib[o]);
+          return value();
+        });
+  }
+  case 1: {
+    const text_arg text = c.text();
+    return c.run(
+        package ? "assign(s, const char *)" : "vantrel_cpp_assign_text",
+        [&] {
+          std::string &m = c.need_string(s);
+          const std::string t =
+              checked_text("vantrel_cpp_assign_text", c.model_pointer(text));
+          check_growth("basic_string::_M_replace", m.size(), m.size(),
+                       t.size());
+          m = t;
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::assign(c.lib[s], c.library_pointer(text));
+          else
+            vantrel_cpp_assign_text(&c.lib[s], c.library_pointer(text));
+          return value();
+        });
+  }
+  case 2: { // a view: the whole content replaced through the buffer form
+    const text_arg text = c.text();
+    const size_t n = text.null ? 0 : c.buffer_count(text, maximum);
+    return c.run(
+        "assign(s, string_view)",
+        [&] {
+          std::string &m = c.need_string(s);
+          check_growth("basic_string::_M_replace", m.size(), m.size(), n);
+          m = c.model_buffer(text, n);
+          return value();
+        },
+        [&] {
+          vcs::assign(c.lib[s], std::string_view(c.library_pointer(text), n));
+          return value();
+        });
+  }
+  default: {
+    const char ch = c.character();
+    return c.run(
+        package ? "assign(s, c)" : "vantrel_cpp_assign_char",
+        [&] {
+          c.need_string(s).assign(1, ch);
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::assign(c.lib[s], ch);
+          else
+            vantrel_cpp_assign_char(&c.lib[s], ch);
+          return value();
+        });
+  }
+  }
+}
+
+// --- Insert, replace and erase
+// ----------------------------------------------------
+
+void erase_op(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  const size_t size = c.size_of(s);
+  const size_t pos = c.edge(size);
+  const size_t count = c.edge(size);
+  const int defaults = package ? c.byte() % 4 : 0; // 2: no count, 3: neither
+  c.run(
+      package ? "erase" : "vantrel_cpp_erase_sequence",
+      [&] {
+        std::string &m = c.need_string(s);
+        const size_t p = defaults == 3 ? 0 : pos;
+        check_position("basic_string::erase", p, m.size());
+        m.erase(p, defaults >= 2 ? npos : count);
+        return value();
+      },
+      [&] {
+        if (!package)
+          vantrel_cpp_erase_sequence(&c.lib[s], pos, count);
+        else if (defaults == 3)
+          vcs::erase(c.lib[s]);
+        else if (defaults == 2)
+          vcs::erase(c.lib[s], pos);
+        else
+          vcs::erase(c.lib[s], pos, count);
+        return value();
+      });
+}
+
+// The model of every insertion and replacement of characters: the source's
+// characters are copied before the target changes.
+void model_replace(std::string &m, size_t pos, size_t removed,
+                   const std::string &added, const char *length_name) {
+  check_growth(length_name, m.size(), removed, added.size());
+  m.replace(pos, removed, added);
+}
+
+void insert_op(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  const size_t size = c.size_of(s);
+  const size_t pos = c.byte() % 2 ? c.edge(size) : c.byte() % (size + 1);
+  switch (c.byte() % 6) {
+  case 0: {
+    const int o = c.handle(package);
+    if (o < 0)
+      return;
+    return c.run(
+        package ? "insert(s, pos, cpp_string)" : "vantrel_cpp_insert_string",
+        [&] {
+          std::string &m = c.need_string(s);
+          const std::string other = c.need_string(o);
+          check_position("basic_string::replace", pos, m.size());
+          model_replace(m, pos, 0, other, "basic_string::_M_replace");
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::insert(c.lib[s], pos, c.lib[o]);
+          else
+            vantrel_cpp_insert_string(&c.lib[s], pos, &c.lib[o]);
+          return value();
+        });
+  }
+  case 1: {
+    const int o = c.handle(package);
+    if (o < 0)
+      return;
+    const size_t other_pos = c.edge(c.size_of(o));
+    const size_t count = c.edge(c.size_of(o));
+    const bool no_count = package && c.byte() % 4 == 0;
+    return c.run(
+        package ? "insert(s, pos, cpp_string, pos, count)"
+                : "vantrel_cpp_insert_substring",
+        [&] {
+          std::string &m = c.need_string(s);
+          const std::string other = c.need_string(o);
+          check_position("basic_string::insert", other_pos, other.size());
+          check_position("basic_string::replace", pos, m.size());
+          model_replace(m, pos, 0,
+                        other.substr(other_pos, no_count ? npos : count),
+                        "basic_string::_M_replace");
+          return value();
+        },
+        [&] {
+          if (!package)
+            vantrel_cpp_insert_substring(&c.lib[s], pos, &c.lib[o], other_pos,
+                                         count);
+          else if (no_count)
+            vcs::insert(c.lib[s], pos, c.lib[o], other_pos);
+          else
+            vcs::insert(c.lib[s], pos, c.lib[o], other_pos, count);
+          return value();
+        });
+  }
+  case 2: {
+    const text_arg text = c.text();
+    return c.run(
+        package ? "insert(s, pos, const char *)" : "vantrel_cpp_insert_text",
+        [&] {
+          std::string &m = c.need_string(s);
+          const std::string t =
+              checked_text("vantrel_cpp_insert_text", c.model_pointer(text));
+          check_position("basic_string::replace", pos, m.size());
+          model_replace(m, pos, 0, t, "basic_string::_M_replace");
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::insert(c.lib[s], pos, c.library_pointer(text));
+          else
+            vantrel_cpp_insert_text(&c.lib[s], pos, c.library_pointer(text));
+          return value();
+        });
+  }
+  case 3:
+  case 4: {
+    const text_arg text = c.text();
+    // Past what it holds only where the position or the length is refused.
+    const size_t n = c.buffer_count(text, pos > size ? 0 : maximum - size);
+    const int form = package ? 1 + c.byte() % 2 : 0;
+    const size_t count = form == 2 && text.null ? 0 : n;
+    return c.run(
+        form == 0   ? "vantrel_cpp_insert_buffer"
+        : form == 1 ? "insert(s, pos, const char *, count)"
+                    : "insert(s, pos, string_view)",
+        [&] {
+          std::string &m = c.need_string(s);
+          const char *p = checked_buffer("vantrel_cpp_insert_buffer",
+                                         c.model_pointer(text), count);
+          check_position("basic_string::replace", pos, m.size());
+          check_growth("basic_string::_M_replace", m.size(), 0, count);
+          model_replace(m, pos, 0, std::string(p, count),
+                        "basic_string::_M_replace");
+          return value();
+        },
+        [&] {
+          const char *p = c.library_pointer(text);
+          if (form == 0)
+            vantrel_cpp_insert_buffer(&c.lib[s], pos, p, count);
+          else if (form == 1)
+            vcs::insert(c.lib[s], pos, p, count);
+          else
+            vcs::insert(c.lib[s], pos, std::string_view(p, count));
+          return value();
+        });
+  }
+  default: {
+    const size_t count = c.edge(size);
+    const char ch = c.character();
+    return c.run(
+        package ? "insert(s, pos, count, c)" : "vantrel_cpp_insert_fill",
+        [&] {
+          std::string &m = c.need_string(s);
+          check_position("basic_string::insert", pos, m.size());
+          check_growth("basic_string::_M_replace_aux", m.size(), 0, count);
+          m.insert(pos, count, ch);
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::insert(c.lib[s], pos, count, ch);
+          else
+            vantrel_cpp_insert_fill(&c.lib[s], pos, count, ch);
+          return value();
+        });
+  }
+  }
+}
+
+void replace_op(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  const size_t size = c.size_of(s);
+  const size_t pos = c.byte() % 2 ? c.edge(size) : c.byte() % (size + 1);
+  const size_t count = c.edge(size);
+  const size_t removed = pos > size ? 0 : limit(size, pos, count);
+  switch (c.byte() % 6) {
+  case 0: {
+    const int o = c.handle(package);
+    if (o < 0)
+      return;
+    return c.run(
+        package ? "replace(s, pos, count, cpp_string)"
+                : "vantrel_cpp_replace_string",
+        [&] {
+          std::string &m = c.need_string(s);
+          const std::string other = c.need_string(o);
+          check_position("basic_string::replace", pos, m.size());
+          model_replace(m, pos, limit(m.size(), pos, count), other,
+                        "basic_string::_M_replace");
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::replace(c.lib[s], pos, count, c.lib[o]);
+          else
+            vantrel_cpp_replace_string(&c.lib[s], pos, count, &c.lib[o]);
+          return value();
+        });
+  }
+  case 1: {
+    const int o = c.handle(package);
+    if (o < 0)
+      return;
+    const size_t other_pos = c.edge(c.size_of(o));
+    const size_t other_count = c.edge(c.size_of(o));
+    const bool no_count = package && c.byte() % 4 == 0;
+    return c.run(
+        package ? "replace(s, pos, count, cpp_string, pos, count)"
+                : "vantrel_cpp_replace_substring",
+        [&] {
+          std::string &m = c.need_string(s);
+          const std::string other = c.need_string(o);
+          check_position("basic_string::replace", other_pos, other.size());
+          check_position("basic_string::replace", pos, m.size());
+          model_replace(m, pos, limit(m.size(), pos, count),
+                        other.substr(other_pos, no_count ? npos : other_count),
+                        "basic_string::_M_replace");
+          return value();
+        },
+        [&] {
+          if (!package)
+            vantrel_cpp_replace_substring(&c.lib[s], pos, count, &c.lib[o],
+                                          other_pos, other_count);
+          else if (no_count)
+            vcs::replace(c.lib[s], pos, count, c.lib[o], other_pos);
+          else
+            vcs::replace(c.lib[s], pos, count, c.lib[o], other_pos,
+                         other_count);
+          return value();
+        });
+  }
+  case 2: {
+    const text_arg text = c.text();
+    return c.run(
+        package ? "replace(s, pos, count, const char *)"
+                : "vantrel_cpp_replace_text",
+        [&] {
+          std::string &m = c.need_string(s);
+          const std::string t =
+              checked_text("vantrel_cpp_replace_text", c.model_pointer(text));
+          check_position("basic_string::replace", pos, m.size());
+          model_replace(m, pos, limit(m.size(), pos, count), t,
+                        "basic_string::_M_replace");
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::replace(c.lib[s], pos, count, c.library_pointer(text));
+          else
+            vantrel_cpp_replace_text(&c.lib[s], pos, count,
+                                     c.library_pointer(text));
+          return value();
+        });
+  }
+  case 3:
+  case 4: {
+    const text_arg text = c.text();
+    const size_t n =
+        c.buffer_count(text, pos > size ? 0 : maximum - (size - removed));
+    const int form = package ? 1 + c.byte() % 2 : 0;
+    const size_t buffer_count = form == 2 && text.null ? 0 : n;
+    return c.run(
+        form == 0   ? "vantrel_cpp_replace_buffer"
+        : form == 1 ? "replace(s, pos, count, const char *, count)"
+                    : "replace(s, pos, count, string_view)",
+        [&] {
+          std::string &m = c.need_string(s);
+          const char *p = checked_buffer("vantrel_cpp_replace_buffer",
+                                         c.model_pointer(text), buffer_count);
+          check_position("basic_string::replace", pos, m.size());
+          const size_t r = limit(m.size(), pos, count);
+          check_growth("basic_string::_M_replace", m.size(), r, buffer_count);
+          model_replace(m, pos, r, std::string(p, buffer_count),
+                        "basic_string::_M_replace");
+          return value();
+        },
+        [&] {
+          const char *p = c.library_pointer(text);
+          if (form == 0)
+            vantrel_cpp_replace_buffer(&c.lib[s], pos, count, p, buffer_count);
+          else if (form == 1)
+            vcs::replace(c.lib[s], pos, count, p, buffer_count);
+          else
+            vcs::replace(c.lib[s], pos, count,
+                         std::string_view(p, buffer_count));
+          return value();
+        });
+  }
+  default: {
+    const size_t fill = c.edge(size);
+    const char ch = c.character();
+    return c.run(
+        package ? "replace(s, pos, count, count, c)"
+                : "vantrel_cpp_replace_fill",
+        [&] {
+          std::string &m = c.need_string(s);
+          check_position("basic_string::replace", pos, m.size());
+          const size_t r = limit(m.size(), pos, count);
+          check_growth("basic_string::_M_replace_aux", m.size(), r, fill);
+          m.replace(pos, r, fill, ch);
+          return value();
+        },
+        [&] {
+          if (package)
+            vcs::replace(c.lib[s], pos, count, fill, ch);
+          else
+            vantrel_cpp_replace_fill(&c.lib[s], pos, count, fill, ch);
+          return value();
+        });
+  }
+  }
+}
+
+// --- Search
+// ---------------------------------------------------------------------------
+// std::string's own members are the model: the library's results are those.
+
+struct search_family {
+  const char *name;
+  size_t (*c_string)(const vantrel_cpp_string *, const vantrel_cpp_string *,
+                     size_t);
+  size_t (*c_text)(const vantrel_cpp_string *, const char *, size_t);
+  size_t (*c_buffer)(const vantrel_cpp_string *, const char *, size_t, size_t);
+  size_t (*c_char)(const vantrel_cpp_string *, char, size_t);
+  size_t (*package_string)(vcs::cpp_string, vcs::cpp_string, size_t);
+  size_t (*package_text)(vcs::cpp_string, const char *, size_t);
+  size_t (*package_buffer)(vcs::cpp_string, const char *, size_t, size_t);
+  size_t (*package_char)(vcs::cpp_string, char, size_t);
+  size_t (*model_buffer)(const std::string &, const char *, size_t, size_t);
+  size_t (*model_char)(const std::string &, char, size_t);
+  size_t default_pos;
+};
+
+#define SEARCH_FAMILY(name, member, default_pos)                               \
+  search_family {                                                              \
+#name, vantrel_cpp_##name##_string, vantrel_cpp_##name##_text,             \
+        vantrel_cpp_##name##_buffer, vantrel_cpp_##name##_char,                \
+        [](vcs::cpp_string s, vcs::cpp_string o, size_t pos) {                 \
+          return vcs::name(s, o, pos);                                         \
+        },                                                                     \
+        [](vcs::cpp_string s, const char *t, size_t pos) {                     \
+          return vcs::name(s, t, pos);                                         \
+        },                                                                     \
+        [](vcs::cpp_string s, const char *t, size_t pos, size_t n) {           \
+          return vcs::name(s, t, pos, n);                                      \
+        },                                                                     \
+        [](vcs::cpp_string s, char ch, size_t pos) {                           \
+          return vcs::name(s, ch, pos);                                        \
+        },                                                                     \
+        [](const std::string &m, const char *p, size_t pos, size_t n) {        \
+          return m.member(p, pos, n);                                          \
+        },                                                                     \
+        [](const std::string &m, char ch, size_t pos) {                        \
+          return m.member(ch, pos);                                            \
+        },                                                                     \
+        default_pos   \
+  }
+
+const search_family searches[] = {
+    SEARCH_FAMILY(find, find, 0),
+    SEARCH_FAMILY(reverse_find, rfind, npos),
+    SEARCH_FAMILY(find_first_of, find_first_of, 0),
+    SEARCH_FAMILY(find_first_not_of, find_first_not_of, 0),
+    SEARCH_FAMILY(find_last_of, find_last_of, npos),
+    SEARCH_FAMILY(find_last_not_of, find_last_not_of, npos),
+};
+#undef SEARCH_FAMILY
+
+// The package's searches with the position left to its default.
+size_t search_default(int family, vcs::cpp_string s, const char *text) {
+  switch (family) {
+  case 0:
+    return vcs::find(s, text);
+  case 1:
+    return vcs::reverse_find(s, text);
+  case 2:
+    return vcs::find_first_of(s, text);
+  case 3:
+    return vcs::find_first_not_of(s, text);
+  case 4:
+    return vcs::find_last_of(s, text);
+  default:
+    return vcs::find_last_not_of(s, text);
+  }
+}
+
+void search_op(context &c) {
+  const int family = c.byte() % 6;
+  const search_family &f = searches[family];
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  const size_t pos = c.edge(c.size_of(s));
+  static char name[96];
+  switch (c.byte() % 5) {
+  case 0: {
+    const int o = c.handle(package);
+    if (o < 0)
+      return;
+    std::snprintf(name, sizeof name, "%s%s_string",
+                  package ? "" : "vantrel_cpp_", f.name);
+    return c.run(
+        name,
+        [&] {
+          const std::string &m = c.need_string(s);
+          const std::string &other = c.need_string(o);
+          return value().add(
+              f.model_buffer(m, other.data(), pos, other.size()));
+        },
+        [&] {
+          return value().add(package ? f.package_string(c.lib[s], c.lib[o], pos)
+                                     : f.c_string(&c.lib[s], &c.lib[o], pos));
+        });
+  }
+  case 1:
+  case 2: {
+    const text_arg text = c.text();
+    const bool by_default = package && c.byte() % 4 == 0;
+    std::snprintf(name, sizeof name, "%s%s_text", package ? "" : "vantrel_cpp_",
+                  f.name);
+    return c.run(
+        name,
+        [&] {
+          static char function[96];
+          std::snprintf(function, sizeof function, "vantrel_cpp_%s_text",
+                        f.name);
+          const std::string &m = c.need_string(s);
+          const char *p = checked_text(function, c.model_pointer(text));
+          return value().add(f.model_buffer(
+              m, p, by_default ? f.default_pos : pos, std::strlen(p)));
+        },
+        [&] {
+          const char *p = c.library_pointer(text);
+          if (!package)
+            return value().add(f.c_text(&c.lib[s], p, pos));
+          return value().add(by_default ? search_default(family, c.lib[s], p)
+                                        : f.package_text(c.lib[s], p, pos));
+        });
+  }
+  case 3: {
+    const text_arg text = c.text();
+    const size_t n = c.buffer_count(text);
+    std::snprintf(name, sizeof name, "%s%s_buffer",
+                  package ? "" : "vantrel_cpp_", f.name);
+    return c.run(
+        name,
+        [&] {
+          static char function[96];
+          std::snprintf(function, sizeof function, "vantrel_cpp_%s_buffer",
+                        f.name);
+          const std::string &m = c.need_string(s);
+          const char *p = checked_buffer(function, c.model_pointer(text), n);
+          return value().add(f.model_buffer(m, p, pos, n));
+        },
+        [&] {
+          const char *p = c.library_pointer(text);
+          return value().add(package ? f.package_buffer(c.lib[s], p, pos, n)
+                                     : f.c_buffer(&c.lib[s], p, pos, n));
+        });
+  }
+  default: {
+    const char ch = c.character();
+    std::snprintf(name, sizeof name, "%s%s_char", package ? "" : "vantrel_cpp_",
+                  f.name);
+    return c.run(
+        name,
+        [&] { return value().add(f.model_char(c.need_string(s), ch, pos)); },
+        [&] {
+          return value().add(package ? f.package_char(c.lib[s], ch, pos)
+                                     : f.c_char(&c.lib[s], ch, pos));
+        });
+  }
+  }
+}
+
+// --- Compare
+// ----------------------------------------------------------------------------
+
+value compared(context &c, comparison r) {
+  c.sign_only = r.sign_only;
+  return value().add(static_cast<std::uint64_t>(
+      r.sign_only ? (r.value > 0) - (r.value < 0) : r.value));
+}
+value compared(const context &c, int r) {
+  return value().add(static_cast<std::uint64_t>(
+      c.sign_only ? (r > 0) - (r < 0) : static_cast<std::int64_t>(r)));
+}
+
+void compare_op(context &c) {
+  const bool package = c.package();
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  const size_t size = c.size_of(s);
+  const size_t pos = c.byte() % 2 ? c.edge(size) : c.byte() % (size + 1);
+  const size_t count = c.edge(size);
+  switch (c.byte() % 6) {
+  case 0: {
+    const int o = c.handle(package);
+    if (o < 0)
+      return;
+    return c.run(
+        package ? "compare(s, cpp_string)" : "vantrel_cpp_compare",
+        [&] {
+          const std::string &m = c.need_string(s);
+          return compared(c, three_way(m, c.need_string(o)));
+        },
+        [&] {
+          return compared(c, package
+                                 ? vcs::compare(c.lib[s], c.lib[o])
+                                 : vantrel_cpp_compare(&c.lib[s], &c.lib[o]));
+        });
+  }
+  case 1: {
+    const int o = c.handle(package);
+    if (o < 0)
+      return;
+    return c.run(
+        package ? "compare(s, pos, count, cpp_string)"
+                : "vantrel_cpp_compare_with_substring",
+        [&] {
+          const std::string &m = c.need_string(s);
+          const std::string &other = c.need_string(o);
+          if (pos > m.size())
+            m.compare(pos, count, other); // the member's own error
+          return compared(
+              c, three_way(std::string_view(m).substr(pos, count), other));
+        },
+        [&] {
+          return compared(c, package
+                                 ? vcs::compare(c.lib[s], pos, count, c.lib[o])
+                                 : vantrel_cpp_compare_with_substring(
+                                       &c.lib[s], pos, count, &c.lib[o]));
+        });
+  }
+  case 2: {
+    const int o = c.handle(package);
+    if (o < 0)
+      return;
+    const size_t other_pos = c.edge(c.size_of(o));
+    const size_t other_count = c.edge(c.size_of(o));
+    return c.run(
+        package ? "compare(s, pos, count, cpp_string, pos, count)"
+                : "vantrel_cpp_compare_substrings",
+        [&] {
+          const std::string &m = c.need_string(s);
+          const std::string &other = c.need_string(o);
+          if (pos > m.size() || other_pos > other.size())
+            m.compare(pos, count, other, other_pos, other_count);
+          return compared(c, three_way(std::string_view(m).substr(pos, count),
+                                       std::string_view(other).substr(
+                                           other_pos, other_count)));
+        },
+        [&] {
+          return compared(
+              c, package ? vcs::compare(c.lib[s], pos, count, c.lib[o],
+                                        other_pos, other_count)
+                         : vantrel_cpp_compare_substrings(&c.lib[s], pos, count,
+                                                          &c.lib[o], other_pos,
+                                                          other_count));
+        });
+  }
+  case 3: {
+    const text_arg text = c.text();
+    return c.run(
+        package ? "compare(s, const char *)" : "vantrel_cpp_compare_with_text",
+        [&] {
+          const std::string &m = c.need_string(s);
+          const char *p = checked_text("vantrel_cpp_compare_with_text",
+                                       c.model_pointer(text));
+          return compared(c, three_way(m, p));
+        },
+        [&] {
+          const char *p = c.library_pointer(text);
+          return compared(c, package
+                                 ? vcs::compare(c.lib[s], p)
+                                 : vantrel_cpp_compare_with_text(&c.lib[s], p));
+        });
+  }
+  case 4: {
+    const text_arg text = c.text();
+    return c.run(
+        package ? "compare(s, pos, count, const char *)"
+                : "vantrel_cpp_compare_substring_with_text",
+        [&] {
+          const std::string &m = c.need_string(s);
+          const char *p = checked_text(
+              "vantrel_cpp_compare_substring_with_text", c.model_pointer(text));
+          if (pos > m.size())
+            m.compare(pos, count, p);
+          return compared(c,
+                          three_way(std::string_view(m).substr(pos, count), p));
+        },
+        [&] {
+          const char *p = c.library_pointer(text);
+          return compared(c, package ? vcs::compare(c.lib[s], pos, count, p)
+                                     : vantrel_cpp_compare_substring_with_text(
+                                           &c.lib[s], pos, count, p));
+        });
+  }
+  default: {
+    const text_arg text = c.text();
+    const size_t n = c.buffer_count(text);
+    return c.run(
+        package ? "compare(s, pos, count, const char *, count)"
+                : "vantrel_cpp_compare_substring_with_buffer",
+        [&] {
+          const std::string &m = c.need_string(s);
+          const char *p =
+              checked_buffer("vantrel_cpp_compare_substring_with_buffer",
+                             c.model_pointer(text), n);
+          if (pos > m.size())
+            m.compare(pos, count, p, n);
+          return compared(c, three_way(std::string_view(m).substr(pos, count),
+                                       std::string_view(p, n)));
+        },
+        [&] {
+          const char *p = c.library_pointer(text);
+          return compared(c, package
+                                 ? vcs::compare(c.lib[s], pos, count, p, n)
+                                 : vantrel_cpp_compare_substring_with_buffer(
+                                       &c.lib[s], pos, count, p, n));
+        });
+  }
+  }
+}
+
+// The relations, by the sign of the three-way comparison.
+bool holds(int relation, comparison r) {
+  switch (relation) {
+  case 0:
+    return r.value == 0;
+  case 1:
+    return r.value < 0;
+  case 2:
+    return r.value <= 0;
+  case 3:
+    return r.value > 0;
+  case 4:
+    return r.value >= 0;
+  default:
+    return r.value != 0;
+  }
+}
+
+bool package_relation(int relation, vcs::cpp_string a, vcs::cpp_string b) {
+  switch (relation) {
+  case 0:
+    return a == b;
+  case 1:
+    return a < b;
+  case 2:
+    return a <= b;
+  case 3:
+    return a > b;
+  case 4:
+    return a >= b;
+  default:
+    return a != b;
+  }
+}
+bool package_relation(int relation, const char *a, vcs::cpp_string b) {
+  switch (relation) {
+  case 0:
+    return a == b;
+  case 1:
+    return a < b;
+  case 2:
+    return a <= b;
+  case 3:
+    return a > b;
+  case 4:
+    return a >= b;
+  default:
+    return a != b;
+  }
+}
+bool package_relation(int relation, vcs::cpp_string a, const char *b) {
+  switch (relation) {
+  case 0:
+    return a == b;
+  case 1:
+    return a < b;
+  case 2:
+    return a <= b;
+  case 3:
+    return a > b;
+  case 4:
+    return a >= b;
+  default:
+    return a != b;
+  }
+}
+
+struct c_relation {
+  const char *name;
+  bool (*strings)(const vantrel_cpp_string *, const vantrel_cpp_string *);
+  bool (*text_string)(const char *, const vantrel_cpp_string *);
+  bool (*string_text)(const vantrel_cpp_string *, const char *);
+};
+const c_relation c_relations[] = {
+    {"eq", vantrel_cpp_eq_strings, vantrel_cpp_eq_text_string,
+     vantrel_cpp_eq_string_text},
+    {"lt", vantrel_cpp_lt_strings, vantrel_cpp_lt_text_string,
+     vantrel_cpp_lt_string_text},
+    {"le", vantrel_cpp_le_strings, vantrel_cpp_le_text_string,
+     vantrel_cpp_le_string_text},
+    {"gt", vantrel_cpp_gt_strings, vantrel_cpp_gt_text_string,
+     vantrel_cpp_gt_string_text},
+    {"ge", vantrel_cpp_ge_strings, vantrel_cpp_ge_text_string,
+     vantrel_cpp_ge_string_text},
+};
+
+void relation_op(context &c) {
+  const bool package = c.package();
+  // != exists in the package only (its C function is eq's).
+  const int relation = c.byte() % (package ? 6 : 5);
+  const char *const c_name = c_relations[relation % 5].name;
+  const int s = c.handle(package);
+  if (s < 0)
+    return;
+  static char name[64];
+  const int form = c.byte() % 3;
+  if (form == 0) {
+    const int o = c.handle(package);
+    if (o < 0)
+      return;
+    std::snprintf(name, sizeof name, "%s (strings, %s)",
+                  package ? "operator" : "vantrel_cpp_", c_name);
+    return c.run(
+        name,
+        [&] {
+          const std::string &m = c.need_string(s);
+          return value().add(holds(relation, three_way(m, c.need_string(o))));
+        },
+        [&] {
+          return value().add(
+              package ? package_relation(relation, c.lib[s], c.lib[o])
+                      : c_relations[relation].strings(&c.lib[s], &c.lib[o]));
+        });
+  }
+  const text_arg text = c.text();
+  const bool text_first = form == 1;
+  std::snprintf(name, sizeof name, "%s%s_%s",
+                package ? "operator " : "vantrel_cpp_", c_name,
+                text_first ? "text_string" : "string_text");
+  c.run(
+      name,
+      [&] {
+        static char function[64];
+        std::snprintf(function, sizeof function, "vantrel_cpp_%s_%s", c_name,
+                      text_first ? "text_string" : "string_text");
+        const std::string &m = c.need_string(s);
+        const char *p = checked_text(function, c.model_pointer(text));
+        const comparison r = three_way(m, p);
+        // text OP s holds when 0 OP compare(s, text) does.
+        return value().add(holds(
+            relation, text_first ? comparison{-r.value, r.sign_only} : r));
+      },
+      [&] {
+        const char *p = c.library_pointer(text);
+        if (package)
+          return value().add(text_first
+                                 ? package_relation(relation, p, c.lib[s])
+                                 : package_relation(relation, c.lib[s], p));
+        return value().add(
+            text_first ? c_relations[relation].text_string(p, &c.lib[s])
+                       : c_relations[relation].string_text(&c.lib[s], p));
+      });
+}
+
+// --- The input
+// ------------------------------------------------------------------------
+
+void fail_next(context &c) { c.fail_at = 1 + c.byte() % 8; }
+
+using operation = void (*)(context &);
+const operation operations[] = {
+    construct,  release,        raw_access,     queries,   char_at_op,
+    copy_op,    clear_pop_push, reserve_resize, substr_op, swap_op,
+    append_op,  append_op,      assign_op,      erase_op,  insert_op,
+    insert_op,  replace_op,     replace_op,     search_op, search_op,
+    compare_op, relation_op,    fail_next,      fail_next,
+};
+
+constexpr int max_operations = 256;
+
+void run_input(const std::uint8_t *data, size_t size) {
+  context c(data, size);
+  // Two strings to start with, from the input; the third slot is null.
+  for (int i = 0; i < 2; ++i) {
+    const std::string text = c.bytes(c.byte() % 32);
+    vantrel_cpp_init(&c.lib[i]);
+    vantrel_cpp_append_buffer(&c.lib[i], text.data(), text.size());
+    c.model[i] = text;
+  }
+  while (!c.done() && c.ops < max_operations)
+    operations[c.byte() % std::size(operations)](c);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
+  const long live = allocator::live;
+  run_input(data, size);
+  if (allocator::live != live) {
+    std::fprintf(stderr,
+                 "\n*** LEAK: %ld allocations outlived the input's strings\n",
+                 allocator::live - live);
+    std::abort();
+  }
+  return 0;
+}
