@@ -116,6 +116,13 @@ constexpr const char append_error[] = "basic_string::append";
 void replace_range(std::string &s, size_t pos, size_t removed, const char *p,
                    size_t count) {
   check_growth(replace_error, s.size(), removed, count);
+  // As many characters in as out: the size and the storage stay, so the
+  // characters are moved into place directly (memmove reads them all before
+  // writing, as replace does when they come from the string itself).
+  if (removed == count) {
+    std::memmove(s.data() + pos, p, count);
+    return;
+  }
   s.replace(pos, removed, p, count);
 }
 
@@ -899,12 +906,14 @@ int vantrel_cpp_compare_substring_with_buffer(const handle *s, size_t pos,
                    buffer_count);
 }
 
-// Equality decides unequal sizes without reading a character.
+// Equality decides unequal sizes without reading a character, and strings
+// that differ in their first character without calling memcmp.
 bool vantrel_cpp_eq_strings(const handle *s, const handle *other) {
   const std::string &a = str(s);
   const std::string &b = str(other);
   return a.size() == b.size() &&
-         (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+         (a.empty() ||
+          (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
 }
 
 // The orderings of two strings, and every relation of a string and a C text,
