@@ -19,7 +19,7 @@ void create(benchmark::State &state, const std::string &name, std::size_t n) {
   allocation_count count(state, Api::make_calls + Api::calls);
   for (auto _ : state) {
     auto s = Api::make(t);
-    benchmark::DoNotOptimize(s);
+    clobber(s);
     Api::release(s);
   }
 }
@@ -38,7 +38,7 @@ void copy(benchmark::State &state, const std::string &name, std::size_t n) {
     allocation_count count(state, Api::make_calls + Api::calls);
     for (auto _ : state) {
       auto r = Api::copy(s);
-      benchmark::DoNotOptimize(r);
+      clobber(r);
       Api::release(r);
     }
   }
@@ -61,7 +61,7 @@ void substr(benchmark::State &state, const std::string &name, std::size_t n) {
     allocation_count counter(state, 2 * Api::calls);
     for (auto _ : state) {
       auto r = Api::substr(s, pos, count);
-      benchmark::DoNotOptimize(r);
+      clobber(r);
       Api::release(r);
     }
   }
@@ -77,7 +77,7 @@ void size(benchmark::State &state, const std::string &name, std::size_t n) {
   {
     allocation_count count(state, Api::calls);
     for (auto _ : state) {
-      benchmark::DoNotOptimize(s);
+      clobber(s);
       benchmark::DoNotOptimize(Api::size(s));
     }
   }
@@ -91,7 +91,7 @@ void empty(benchmark::State &state, const std::string &name, std::size_t n) {
   {
     allocation_count count(state, Api::calls);
     for (auto _ : state) {
-      benchmark::DoNotOptimize(s);
+      clobber(s);
       benchmark::DoNotOptimize(Api::empty(s));
     }
   }
@@ -107,7 +107,7 @@ void char_at(benchmark::State &state, const std::string &name, std::size_t n) {
   {
     allocation_count count(state, Api::calls);
     for (auto _ : state) {
-      benchmark::DoNotOptimize(s);
+      clobber(s);
       benchmark::DoNotOptimize(Api::char_at(s, i));
     }
   }

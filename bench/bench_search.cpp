@@ -31,7 +31,7 @@ void find(benchmark::State &state, const std::string &name,
   {
     allocation_count count(state, Api::calls);
     for (auto _ : state) {
-      benchmark::DoNotOptimize(s);
+      clobber(s);
       benchmark::DoNotOptimize(Api::find(s, pattern));
     }
   }
@@ -125,7 +125,7 @@ void set_search_case(benchmark::State &state, const std::string &name,
   {
     allocation_count count(state, Api::calls);
     for (auto _ : state) {
-      benchmark::DoNotOptimize(s);
+      clobber(s);
       benchmark::DoNotOptimize(run_set_search<Api>(which, s, set));
     }
   }
@@ -172,7 +172,7 @@ void compare(benchmark::State &state, const std::string &name, std::size_t n,
   {
     allocation_count count(state, Api::calls);
     for (auto _ : state) {
-      benchmark::DoNotOptimize(a);
+      clobber(a);
       benchmark::DoNotOptimize(Api::compare(a, b));
     }
   }
@@ -193,7 +193,7 @@ void equal(benchmark::State &state, const std::string &name, std::size_t n,
   {
     allocation_count count(state, Api::calls);
     for (auto _ : state) {
-      benchmark::DoNotOptimize(a);
+      clobber(a);
       benchmark::DoNotOptimize(Api::equal(a, b));
     }
   }

@@ -40,6 +40,15 @@ void expect(const std::string &name, const T &got, const T &want) {
     fail(name, "result differs from std::string's");
 }
 
+// Makes the compiler assume that value may have changed, so that what is
+// read from it is read afresh.  It goes through memory only: the
+// register-or-memory form of benchmark::DoNotOptimize on a variable can be
+// compiled by GCC to read the variable back from a slot never written, which
+// turned handles into stray addresses.
+template <typename T> inline void clobber(T &value) {
+  asm volatile("" : "+m"(value) : : "memory");
+}
+
 // The sizes every case is swept over, and the set searches' extra one.
 inline constexpr std::size_t sizes[] = {16, 1024, 65536};
 inline constexpr std::size_t set_search_sizes[] = {16, 1024, 4096, 65536};
