@@ -188,16 +188,14 @@ VANTREL_CPP_AVX2_CODE inline uint32_t mask_of(__m256i v) {
   return static_cast<uint32_t>(_mm256_movemask_epi8(v));
 }
 
-// Marks the members of a set among 32 characters.  The set is folded into
-// 32 rows of 8 bits: bit h of row l tells whether the byte with high nibble h
-// and low nibble l is in the set (rows 16 to 31: high nibble 8 + h).  A byte
-// shuffle finds each character's row (the shuffle gives 0 for an index with
-// its high bit set, so each half of the rows answers for its own characters
-// only), a second one the bit of its high nibble.
-struct set_members {
-  __m256i low, high, bits;
+// A set folded into 32 rows of 8 bits: bit h of row l tells whether the
+// byte with high nibble h and low nibble l is in the set (rows 16 to 31:
+// high nibble 8 + h).
+struct set_rows {
+  __m128i low, high;
+  bool has_high; // any member above 127
 
-  VANTREL_CPP_AVX2_CODE explicit set_members(const byte_set &set) {
+  VANTREL_CPP_AVX2_CODE explicit set_rows(const byte_set &set) {
     // Bit h of row l is member[128 * half + 16 * h + l], which is 0 or 1:
     // each half is the OR of its eight 16-byte columns, column h shifted
     // left by h.
@@ -209,17 +207,33 @@ struct set_members {
         const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(h));
         rows[half] = _mm_or_si128(rows[half], _mm_sll_epi16(column, shift));
       }
-    low = _mm256_broadcastsi128_si256(rows[0]);
-    high = _mm256_broadcastsi128_si256(rows[1]);
-    bits = _mm256_broadcastsi128_si256(_mm_setr_epi8(
-        1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128));
+    low = rows[0];
+    high = rows[1];
+    has_high = _mm_testz_si128(high, high) == 0;
   }
+};
+
+// Marks the members of a set among 32 characters.  A byte shuffle finds each
+// character's row, a second one the bit of its high nibble.  The shuffle
+// gives 0 for an index with its high bit set, so each half of the rows
+// answers for its own characters only; a set with no member above 127
+// (High false) needs no look-up in the upper half at all.
+template <bool High> struct set_members {
+  __m256i low, high, bits;
+
+  VANTREL_CPP_AVX2_CODE explicit set_members(const set_rows &rows)
+      : low(_mm256_broadcastsi128_si256(rows.low)),
+        high(_mm256_broadcastsi128_si256(rows.high)),
+        bits(_mm256_broadcastsi128_si256(_mm_setr_epi8(
+            1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128))) {}
 
   VANTREL_CPP_AVX2_CODE uint32_t operator()(const char *p) const {
     const __m256i x = load32(p);
-    const __m256i row = _mm256_or_si256(
-        _mm256_shuffle_epi8(low, x),
-        _mm256_shuffle_epi8(high, _mm256_xor_si256(x, _mm256_set1_epi8(-128))));
+    __m256i row = _mm256_shuffle_epi8(low, x);
+    if (High)
+      row = _mm256_or_si256(
+          row, _mm256_shuffle_epi8(
+                   high, _mm256_xor_si256(x, _mm256_set1_epi8(-128))));
     const __m256i nibble =
         _mm256_and_si256(_mm256_srli_epi16(x, 4), _mm256_set1_epi8(15));
     const __m256i bit = _mm256_shuffle_epi8(bits, nibble);
@@ -299,13 +313,18 @@ VANTREL_CPP_AVX2_CODE size_t backward(const char *d, size_t last,
 template <bool Member>
 VANTREL_CPP_AVX2_CODE size_t forward_in_set(const char *d, size_t from,
                                             size_t size, const byte_set &set) {
-  return forward<Member>(d, from, size, set_members(set));
+  const set_rows rows(set);
+  return rows.has_high
+             ? forward<Member>(d, from, size, set_members<true>(rows))
+             : forward<Member>(d, from, size, set_members<false>(rows));
 }
 
 template <bool Member>
 VANTREL_CPP_AVX2_CODE size_t backward_in_set(const char *d, size_t last,
                                              const byte_set &set) {
-  return backward<Member>(d, last, set_members(set));
+  const set_rows rows(set);
+  return rows.has_high ? backward<Member>(d, last, set_members<true>(rows))
+                       : backward<Member>(d, last, set_members<false>(rows));
 }
 
 VANTREL_CPP_AVX2_CODE size_t forward_other_than(const char *d, size_t from,
