@@ -1,11 +1,11 @@
 # The ratios of the last run by case: ours / theirs on a log scale, one point
 # per case and size.  Called by scripts/bench-report with the data file and
 # the PNG to write.
-set terminal pngcairo size 2600,900 font ",9"
+set terminal pngcairo size 2600,900 font ",9" noenhanced
 set output png
 set datafile missing "NaN"
 set logscale y
-set yrange [0.01:20]
+set yrange [0.001:20]
 set ylabel "ours / theirs (below 1 is faster)"
 set grid ytics
 set xtics rotate by 90 right
