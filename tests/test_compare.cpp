@@ -12,11 +12,14 @@
 #include <type_traits>
 
 #include "alloc_fixture.h"
+#include "test_support.h"
 #include "vantrel-cpp-strings.h"
 
 namespace {
 
 namespace vcs = vantrel::cpp::strings;
+using test_support::error_text;
+using test_support::expect_constraint_error;
 using namespace std::string_literals;
 
 constexpr size_t npos = VANTREL_CPP_NPOS;
@@ -38,33 +41,6 @@ private:
 };
 
 int sign(int v) { return (v > 0) - (v < 0); }
-
-// The text of the exception of type E that call() raises, or a note saying
-// that it raised another one or none.
-template <typename E>
-std::string error_text(const std::function<void()> &call) {
-  try {
-    call();
-  } catch (const E &e) {
-    return e.what();
-  } catch (const std::exception &e) {
-    return "<another exception: "s + e.what() + ">";
-  }
-  return "<no exception>";
-}
-
-// Raises constraint_error with the package's location.
-void expect_constraint_error(const std::function<void()> &call) {
-  try {
-    call();
-    ADD_FAILURE() << "no constraint_error";
-  } catch (const vcs::constraint_error &e) {
-    EXPECT_STREQ(e.file(), "vantrel-cpp-strings");
-    EXPECT_EQ(e.line(), 732);
-  } catch (const std::exception &e) {
-    ADD_FAILURE() << "another exception: " << e.what();
-  }
-}
 
 // One relation in its three operand forms: the C functions, the package's
 // operators (called unqualified, from outside their namespace) and

@@ -14,11 +14,14 @@
 #include <typeindex>
 
 #include "alloc_fixture.h"
+#include "test_support.h"
 #include "vantrel-cpp-strings.h"
 
 namespace {
 
 namespace vcs = vantrel::cpp::strings;
+using test_support::thrown;
+using test_support::thrown_by;
 
 constexpr std::size_t max_size_value = 4611686018427387903u;
 
@@ -32,33 +35,6 @@ const std::string long_text(80, 'L');
 
 std::string content(vcs::cpp_string s) {
   return std::string(vantrel_cpp_data(&s), vantrel_cpp_size(&s));
-}
-
-// What a call threw, its exact type and text, and how many allocations the
-// call left live once the exception was gone.
-struct thrown {
-  std::type_index type = typeid(void);
-  std::string what;
-  long leaked = 0;
-};
-
-std::optional<thrown> thrown_by(const std::function<void()> &call) {
-  thrown result;
-  // Room for any error text, so that copying it allocates nothing.
-  result.what.reserve(256);
-  bool raised = false;
-  const long before = alloc_fixture::live();
-  try {
-    call();
-  } catch (const std::exception &e) {
-    raised = true;
-    result.type = typeid(e);
-    result.what = e.what();
-  }
-  result.leaked = alloc_fixture::live() - before;
-  if (!raised)
-    return std::nullopt;
-  return result;
 }
 
 // --- The C constructors, destroy, c_str and data ----------------------------

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "alloc_fixture.h"
+#include "test_support.h"
 #include "vantrel-cpp-strings.h"
 
 namespace {
 
 namespace vcs = vantrel::cpp::strings;
+using test_support::error_text;
+using test_support::expect_constraint_error;
 using namespace std::string_literals;
 
 constexpr size_t npos = VANTREL_CPP_NPOS;
@@ -137,33 +140,6 @@ std::string printable(const std::string &bytes) {
 
 std::string position_name(size_t pos) {
   return pos == npos ? "npos" : std::to_string(pos);
-}
-
-// The text of the exception of type E that call() raises, or a note saying
-// that it raised another one or none.
-template <typename E>
-std::string error_text(const std::function<void()> &call) {
-  try {
-    call();
-  } catch (const E &e) {
-    return e.what();
-  } catch (const std::exception &e) {
-    return "<another exception: "s + e.what() + ">";
-  }
-  return "<no exception>";
-}
-
-// Raises constraint_error with the package's location.
-void expect_constraint_error(const std::function<void()> &call) {
-  try {
-    call();
-    ADD_FAILURE() << "no constraint_error";
-  } catch (const vcs::constraint_error &e) {
-    EXPECT_STREQ(e.file(), "vantrel-cpp-strings");
-    EXPECT_EQ(e.line(), 732);
-  } catch (const std::exception &e) {
-    ADD_FAILURE() << "another exception: " << e.what();
-  }
 }
 
 // Every form of every search, on every fixture string, pattern and start
