@@ -89,12 +89,20 @@ VANTREL_CPP_API std::string data(cpp_string s, as_string_t);
 VANTREL_CPP_API void free(cpp_string &s);
 
 // --- Size, capacity and element access ------------------------------------
+// Queries take the handle by value and change nothing; the changing
+// operations take it by reference and leave its value as it was.  reserve,
+// resize and push_back raise std::length_error past max_size() (the text is
+// the C interface's: "basic_string::_M_create" or
+// "basic_string::_M_replace_aux") and std::bad_alloc, leaving the string as
+// it was.
 VANTREL_CPP_API std::size_t capacity(cpp_string s);
 // std::out_of_range when index >= size.
 VANTREL_CPP_API char char_at(cpp_string s, std::size_t index);
 VANTREL_CPP_API void clear(cpp_string &s);
 // Copies min(count, size - pos) characters to destination, with no NUL after
-// them, and returns that number.
+// them, and returns that number.  pos > size raises the standard library's
+// std::out_of_range; a null destination while characters are to be copied
+// raises std::invalid_argument.  Nothing is written when it raises.
 VANTREL_CPP_API std::size_t copy(cpp_string s, char *destination,
                                  std::size_t count, std::size_t pos = 0);
 VANTREL_CPP_API bool empty(cpp_string s);
@@ -110,7 +118,9 @@ VANTREL_CPP_API void resize(cpp_string &s, std::size_t count);
 VANTREL_CPP_API void resize(cpp_string &s, std::size_t count, char c);
 VANTREL_CPP_API std::size_t size(cpp_string s);
 // A new string, owned by the caller, of min(count, size - pos) characters
-// from pos.
+// from pos, NUL characters included; count npos takes the rest.  pos > size
+// raises std::out_of_range "basic_string::substr: __pos (which is POS) >
+// this->size() (which is SIZE)" and returns no handle.
 VANTREL_CPP_API cpp_string substr(cpp_string s, std::size_t pos = 0,
                                   std::size_t count = std::string_view::npos);
 // Exchanges the contents; both handles keep their values.  Unlike std::swap
@@ -119,8 +129,14 @@ VANTREL_CPP_API void swap(cpp_string &a, // NOLINT(bugprone-exception-escape)
                           cpp_string &b);
 
 // --- Append and assign ----------------------------------------------------
-// The string handle comes back unchanged.  other may be s itself: appending
-// a string to itself doubles it.
+// The string handle comes back unchanged.  other may be s itself, and a text
+// may point into s: the characters are those s held before the call, so
+// appending a string to itself doubles it.  A range (pos, count) of other
+// holds min(count, other size - pos) characters; pos > other's size raises
+// std::out_of_range "basic_string::append: __pos (which is POS) >
+// this->size() (which is SIZE)".  Growing past max_size() raises
+// std::length_error; a null C text, or a null text with a count above 0,
+// raises std::invalid_argument.  A call that raises changes nothing.
 VANTREL_CPP_API void append(cpp_string &s, std::string_view text);
 VANTREL_CPP_API void append(cpp_string &s, cpp_string other);
 VANTREL_CPP_API void append(cpp_string &s, cpp_string other, std::size_t pos,
@@ -135,6 +151,16 @@ VANTREL_CPP_API void assign(cpp_string &s, const char *text);
 VANTREL_CPP_API void assign(cpp_string &s, char c);
 
 // --- Insert, replace and erase --------------------------------------------
+// pos may equal the size (the end).  A range (pos, count) holds
+// min(count, size - pos) characters, so count npos means "to the end".  A
+// position past the size it indexes raises std::out_of_range "NAME: __pos
+// (which is POS) > this->size() (which is SIZE)", where NAME is
+// "basic_string::erase" for erase, "basic_string::insert" for the fill
+// insert and for the other string's position in the substring insert, and
+// "basic_string::replace" for every other check; the other string's position
+// is checked first.  Growth past max_size() raises std::length_error, a null
+// C text std::invalid_argument.  A call that raises changes nothing, and
+// characters taken from s itself are those it held before the call.
 VANTREL_CPP_API void erase(cpp_string &s, std::size_t pos = 0,
                            std::size_t count = std::string_view::npos);
 
@@ -169,7 +195,17 @@ VANTREL_CPP_API void replace(cpp_string &s, std::size_t pos, std::size_t count,
 // with a count (exactly count characters, NUL included; pos comes before
 // count) or one character, and returns the position found or npos().  The
 // forward searches start at pos = 0 and the backward ones at the end unless
-// told otherwise.
+// told otherwise:
+//   find               first occurrence of the pattern at or after pos
+//   reverse_find       last occurrence beginning at or before pos
+//   find_first_of      first character at or after pos that is in the set
+//   find_first_not_of  ... that is not in the set
+//   find_last_of       last character at or before pos that is in the set
+//   find_last_not_of   ... that is not in the set
+// The results are std::string's: an empty pattern is found at pos while
+// pos <= size, an empty set matches nothing for the _of searches and every
+// character for the _not_of ones.  Searches change and allocate nothing; a
+// null C text raises std::invalid_argument.
 #define VANTREL_CPP_DECLARE_SEARCH(name, default_pos)                          \
   VANTREL_CPP_API std::size_t name(cpp_string s, cpp_string other,             \
                                    std::size_t pos = default_pos);             \
