@@ -202,10 +202,11 @@ VANTREL_CPP_API void vantrel_cpp_swap_strings(vantrel_cpp_string *s,
  * this->size() (which is OTHER SIZE)" when pos exceeds other's size (checked
  * first); std::length_error "basic_string::append" when the result would
  * exceed VANTREL_CPP_MAX_SIZE ("basic_string::_M_replace_aux" for the fill
- * form); std::invalid_argument naming the function for a NULL text, or a NULL
- * buffer with count above 0; std::bad_alloc.  A failed call leaves the string
- * as it was.  other may be the same string: the characters are those it held
- * before the call, so appending a string to itself doubles it.
+ * form, "basic_string::_M_replace" for assign_text); std::invalid_argument
+ * naming the function for a NULL text, or a NULL buffer with count above 0;
+ * std::bad_alloc.  A failed call leaves the string as it was.  other may be the
+ * same string: the characters are those it held before the call, so appending a
+ * string to itself doubles it.
  */
 VANTREL_CPP_API void vantrel_cpp_append_string(vantrel_cpp_string *s,
                                                const vantrel_cpp_string *other);
