@@ -14,11 +14,13 @@
 #include <typeinfo>
 
 #include "alloc_fixture.h"
+#include "test_support.h"
 #include "vantrel-cpp-strings.h"
 
 namespace {
 
 namespace vcs = vantrel::cpp::strings;
+using test_support::type_name;
 using namespace std::literals;
 
 constexpr std::size_t npos = VANTREL_CPP_NPOS;
@@ -74,23 +76,6 @@ void expect_unchanged(const strings &f, const snapshot &before) {
   EXPECT_EQ(content(f.s), before.s_content);
   EXPECT_EQ(content(f.other), before.other_content);
   EXPECT_EQ(vantrel_cpp_capacity(&f.s), before.s_capacity);
-}
-
-const char *type_name(const std::exception &e) {
-  const std::type_info &t = typeid(e);
-  if (t == typeid(vcs::constraint_error))
-    return "constraint_error";
-  if (t == typeid(std::out_of_range))
-    return "std::out_of_range";
-  if (t == typeid(std::length_error))
-    return "std::length_error";
-  if (t == typeid(std::invalid_argument))
-    return "std::invalid_argument";
-  if (t == typeid(std::logic_error))
-    return "std::logic_error";
-  if (t == typeid(std::bad_alloc))
-    return "std::bad_alloc";
-  return t.name();
 }
 
 // A call returns what the caller gets back, printed ("" for nothing).

@@ -20,25 +20,10 @@ namespace {
 namespace vcs = vantrel::cpp::strings;
 using test_support::error_text;
 using test_support::expect_constraint_error;
+using test_support::held;
 using namespace std::string_literals;
 
 constexpr size_t npos = VANTREL_CPP_NPOS;
-
-// A string the test owns for its scope, NUL characters included.
-class held {
-public:
-  explicit held(const std::string &text) : h_(vcs::new_cpp_string(text)) {}
-  ~held() { vcs::free(h_); }
-  held(const held &) = delete;
-  held &operator=(const held &) = delete;
-
-  const vantrel_cpp_string *c() const { return &h_; }
-  vcs::cpp_string get() const { return h_; }
-  std::string content() const { return vcs::data(h_, vcs::as_string); }
-
-private:
-  vcs::cpp_string h_;
-};
 
 int sign(int v) { return (v > 0) - (v < 0); }
 

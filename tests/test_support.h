@@ -1,11 +1,12 @@
-// Helpers shared by the test suites: what a call raised, and the checks of
-// the package's null-handle error.
+// Helpers shared by the test suites: a string held for a scope, what a call
+// raised, and the checks of the package's null-handle error.
 #ifndef VANTREL_CPP_TESTS_TEST_SUPPORT_H
 #define VANTREL_CPP_TESTS_TEST_SUPPORT_H
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,6 +70,43 @@ inline void expect_constraint_error(const std::function<void()> &call) {
   } catch (const std::exception &e) {
     ADD_FAILURE() << "another exception: " << e.what();
   }
+}
+
+// A string the test owns for its scope, NUL characters included.
+class held {
+public:
+  explicit held(const std::string &text)
+      : h_(vantrel::cpp::strings::new_cpp_string(text)) {}
+  ~held() { vantrel::cpp::strings::free(h_); }
+  held(const held &) = delete;
+  held &operator=(const held &) = delete;
+
+  const vantrel_cpp_string *c() const { return &h_; }
+  vantrel::cpp::strings::cpp_string get() const { return h_; }
+  std::string content() const {
+    return vantrel::cpp::strings::data(h_, vantrel::cpp::strings::as_string);
+  }
+
+private:
+  vantrel::cpp::strings::cpp_string h_;
+};
+
+// The name of an exception's exact type, for messages and comparisons.
+inline const char *type_name(const std::exception &e) {
+  const std::type_info &t = typeid(e);
+  if (t == typeid(vantrel::cpp::strings::constraint_error))
+    return "constraint_error";
+  if (t == typeid(std::out_of_range))
+    return "std::out_of_range";
+  if (t == typeid(std::length_error))
+    return "std::length_error";
+  if (t == typeid(std::invalid_argument))
+    return "std::invalid_argument";
+  if (t == typeid(std::logic_error))
+    return "std::logic_error";
+  if (t == typeid(std::bad_alloc))
+    return "std::bad_alloc";
+  return t.name();
 }
 
 } // namespace test_support
