@@ -619,6 +619,12 @@ void vantrel_cpp_init_with_text(handle *s, const char *text) {
   s->ptr = new std::string(text, std::strlen(text));
 }
 
+void vantrel_cpp_init_with_buffer(handle *s, const char *buffer, size_t count) {
+  buffer = checked_buffer(__func__, buffer, count);
+  check_count(create_error, count);
+  s->ptr = new std::string(buffer, count);
+}
+
 void vantrel_cpp_destroy(handle *s) {
   delete static_cast<std::string *>(s->ptr);
 }
@@ -957,5 +963,293 @@ bool vantrel_cpp_eq_strings(const handle *s, const handle *other) {
 VANTREL_CPP_FOR_EACH_ORDERING(VANTREL_CPP_DEFINE_ORDERING)
 VANTREL_CPP_FOR_EACH_ORDERING(VANTREL_CPP_DEFINE_TEXT_RELATION)
 VANTREL_CPP_DEFINE_TEXT_RELATION(eq, ==)
+
+} // extern "C"
+
+// --- The twins that never unwind -------------------------------------------
+// Each vantrel_cpp_try_NAME tests its records and result address, then runs
+// vantrel_cpp_NAME inside one try block and turns what it raised into a
+// status, keeping the message in the thread's buffer.  Every twin is made
+// from one row of the table below.
+
+namespace {
+
+// The message of the thread's last failed twin.  Initial-exec TLS: the buffer
+// sits in the static TLS block that every thread gets when it starts (and
+// that dlopen fills for the threads already running), so the first failure in
+// a thread never has to allocate the thread's copy, as the lazily allocated
+// dynamic TLS of a dlopen'ed library would.
+thread_local char last_error_text[VANTREL_CPP_ERROR_CAPACITY]
+    __attribute__((tls_model("initial-exec"))) = "";
+
+// Keeps at most the buffer's size less one, and always ends with a NUL.
+vantrel_cpp_status failed(vantrel_cpp_status status,
+                          const char *message) noexcept {
+  const size_t n = std::min(std::strlen(message), sizeof last_error_text - 1);
+  std::memcpy(last_error_text, message, n);
+  last_error_text[n] = '\0';
+  return status;
+}
+
+// The refusals of a twin's own argument tests.  snprintf formats into the
+// thread's buffer and allocates nothing.
+vantrel_cpp_status null_record(const char *function,
+                               const char *argument) noexcept {
+  std::snprintf(last_error_text, sizeof last_error_text,
+                "%s: the record %s is null", function, argument);
+  return VANTREL_CPP_NULL_HANDLE;
+}
+
+vantrel_cpp_status no_string(const char *function,
+                             const char *argument) noexcept {
+  std::snprintf(last_error_text, sizeof last_error_text,
+                "%s: the record %s refers to no string", function, argument);
+  return VANTREL_CPP_NULL_HANDLE;
+}
+
+vantrel_cpp_status null_result(const char *function,
+                               const char *argument) noexcept {
+  std::snprintf(last_error_text, sizeof last_error_text,
+                "%s: the result address %s is null", function, argument);
+  return VANTREL_CPP_INVALID_ARGUMENT;
+}
+
+template <typename Call> vantrel_cpp_status guarded(const Call &call) noexcept {
+  try {
+    call();
+    return VANTREL_CPP_OK;
+  } catch (const std::out_of_range &e) {
+    return failed(VANTREL_CPP_OUT_OF_RANGE, e.what());
+  } catch (const std::length_error &e) {
+    return failed(VANTREL_CPP_LENGTH_ERROR, e.what());
+  } catch (const std::logic_error &e) {
+    // std::invalid_argument, and the constructor's std::logic_error.
+    return failed(VANTREL_CPP_INVALID_ARGUMENT, e.what());
+  } catch (const std::bad_alloc &e) {
+    return failed(VANTREL_CPP_NO_MEMORY, e.what());
+  } catch (const std::exception &e) {
+    return failed(VANTREL_CPP_UNKNOWN_ERROR, e.what());
+  } catch (...) {
+    return failed(VANTREL_CPP_UNKNOWN_ERROR, "an unknown exception");
+  }
+}
+
+} // namespace
+
+// The tests of a twin's arguments, run in the order written, before anything
+// else.  STRING: the record must refer to a string.  RECORD: the record a
+// constructor fills; only its address is read.  RELEASED: destroy's record,
+// where a null ptr is nothing to do.  RESULT: where a result goes.
+#define VANTREL_CPP_STRING(arg)                                                \
+  if ((arg) == nullptr)                                                        \
+    return null_record(__func__, #arg);                                        \
+  if ((arg)->ptr == nullptr)                                                   \
+    return no_string(__func__, #arg);
+#define VANTREL_CPP_RECORD(arg)                                                \
+  if ((arg) == nullptr)                                                        \
+    return null_record(__func__, #arg);
+#define VANTREL_CPP_RELEASED(arg)                                              \
+  VANTREL_CPP_RECORD(arg)                                                      \
+  if ((arg)->ptr == nullptr)                                                   \
+    return VANTREL_CPP_OK;
+#define VANTREL_CPP_RESULT(arg)                                                \
+  if ((arg) == nullptr)                                                        \
+    return null_result(__func__, #arg);
+
+#define VANTREL_CPP_UNPACK(...) __VA_ARGS__
+
+// A row for a function that returns nothing, and for one that returns a value
+// of `type`, which its twin writes to *result on success only.
+#define VANTREL_CPP_TWIN_VOID(name, params, args, checks)                      \
+  vantrel_cpp_status vantrel_cpp_try_##name(                                   \
+      VANTREL_CPP_UNPACK params) noexcept {                                    \
+    checks return guarded([&] { vantrel_cpp_##name args; });                   \
+  }
+#define VANTREL_CPP_TWIN_VALUE(type, name, params, args, checks)               \
+  vantrel_cpp_status vantrel_cpp_try_##name(VANTREL_CPP_UNPACK params,         \
+                                            type *result) noexcept {           \
+    checks VANTREL_CPP_RESULT(result) return guarded(                          \
+        [&] { *result = vantrel_cpp_##name args; });                           \
+  }
+
+// The four forms of one search, and the three forms of one relation.
+#define VANTREL_CPP_SEARCH_TWINS(name)                                         \
+  VANTREL_CPP_TWIN_VALUE(size_t, name##_string,                                \
+                         (const handle *s, const handle *other, size_t pos),   \
+                         (s, other, pos),                                      \
+                         VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))      \
+  VANTREL_CPP_TWIN_VALUE(size_t, name##_text,                                  \
+                         (const handle *s, const char *text, size_t pos),      \
+                         (s, text, pos), VANTREL_CPP_STRING(s))                \
+  VANTREL_CPP_TWIN_VALUE(                                                      \
+      size_t, name##_buffer,                                                   \
+      (const handle *s, const char *buffer, size_t pos, size_t count),         \
+      (s, buffer, pos, count), VANTREL_CPP_STRING(s))                          \
+  VANTREL_CPP_TWIN_VALUE(size_t, name##_char,                                  \
+                         (const handle *s, char c, size_t pos), (s, c, pos),   \
+                         VANTREL_CPP_STRING(s))
+#define VANTREL_CPP_RELATION_TWINS(name, op)                                   \
+  VANTREL_CPP_TWIN_VALUE(bool, name##_strings,                                 \
+                         (const handle *s, const handle *other), (s, other),   \
+                         VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))      \
+  VANTREL_CPP_TWIN_VALUE(bool, name##_text_string,                             \
+                         (const char *text, const handle *s), (text, s),       \
+                         VANTREL_CPP_STRING(s))                                \
+  VANTREL_CPP_TWIN_VALUE(bool, name##_string_text,                             \
+                         (const handle *s, const char *text), (s, text),       \
+                         VANTREL_CPP_STRING(s))
+
+// Every function but npos, which takes no argument (its twin is below).
+// clang-format off
+#define VANTREL_CPP_FOR_EACH_FUNCTION(VOID, VALUE)                             \
+  /* Lifetime and raw access */                                                \
+  VOID(init, (handle *s), (s), VANTREL_CPP_RECORD(s))                          \
+  VOID(init_with_fill, (handle *s, size_t count, char c), (s, count, c),       \
+       VANTREL_CPP_RECORD(s))                                                  \
+  VOID(init_with_text, (handle *s, const char *text), (s, text),               \
+       VANTREL_CPP_RECORD(s))                                                  \
+  VOID(init_with_buffer, (handle *s, const char *buffer, size_t count),        \
+       (s, buffer, count), VANTREL_CPP_RECORD(s))                              \
+  VOID(destroy, (handle *s), (s), VANTREL_CPP_RELEASED(s))                     \
+  VALUE(const char *, c_str, (const handle *s), (s), VANTREL_CPP_STRING(s))    \
+  VALUE(const char *, data, (const handle *s), (s), VANTREL_CPP_STRING(s))     \
+  /* Size, capacity and element access */                                      \
+  VALUE(size_t, capacity, (const handle *s), (s), VANTREL_CPP_STRING(s))       \
+  VALUE(char, char_at, (const handle *s, size_t pos), (s, pos),                \
+        VANTREL_CPP_STRING(s))                                                 \
+  VOID(clear, (handle *s), (s), VANTREL_CPP_STRING(s))                         \
+  VOID(copy, (const handle *s, char *buffer, size_t count, size_t pos,         \
+              size_t *copied),                                                 \
+       (s, buffer, count, pos, copied),                                        \
+       VANTREL_CPP_STRING(s) VANTREL_CPP_RESULT(copied))                       \
+  VALUE(bool, empty, (const handle *s), (s), VANTREL_CPP_STRING(s))            \
+  VALUE(size_t, length, (const handle *s), (s), VANTREL_CPP_STRING(s))         \
+  VALUE(size_t, max_size, (const handle *s), (s), /* s is not read */)         \
+  VOID(pop_back, (handle *s), (s), VANTREL_CPP_STRING(s))                      \
+  VOID(push_back, (handle *s, char c), (s, c), VANTREL_CPP_STRING(s))          \
+  VOID(reserve, (handle *s, size_t count), (s, count), VANTREL_CPP_STRING(s))  \
+  VOID(resize, (handle *s, size_t count), (s, count), VANTREL_CPP_STRING(s))   \
+  VOID(resize_with_fill, (handle *s, size_t count, char c), (s, count, c),     \
+       VANTREL_CPP_STRING(s))                                                  \
+  VALUE(size_t, size, (const handle *s), (s), VANTREL_CPP_STRING(s))           \
+  VOID(substr, (handle *result, const handle *source, size_t pos,              \
+                size_t count),                                                 \
+       (result, source, pos, count),                                           \
+       VANTREL_CPP_RECORD(result) VANTREL_CPP_STRING(source))                  \
+  VOID(swap_strings, (handle *s, handle *other), (s, other),                   \
+       VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))                        \
+  /* Appending and assigning */                                                \
+  VOID(append_string, (handle *s, const handle *other), (s, other),            \
+       VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))                        \
+  VOID(append_substring, (handle *s, const handle *other, size_t pos,          \
+                          size_t count),                                       \
+       (s, other, pos, count),                                                 \
+       VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))                        \
+  VOID(append_text, (handle *s, const char *text), (s, text),                  \
+       VANTREL_CPP_STRING(s))                                                  \
+  VOID(append_buffer, (handle *s, const char *buffer, size_t count),           \
+       (s, buffer, count), VANTREL_CPP_STRING(s))                              \
+  VOID(append_fill, (handle *s, size_t count, char c), (s, count, c),          \
+       VANTREL_CPP_STRING(s))                                                  \
+  VOID(assign_string, (handle *s, const handle *other), (s, other),            \
+       VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))                        \
+  VOID(assign_text, (handle *s, const char *text), (s, text),                  \
+       VANTREL_CPP_STRING(s))                                                  \
+  VOID(assign_char, (handle *s, char c), (s, c), VANTREL_CPP_STRING(s))        \
+  /* Inserting, replacing and erasing */                                       \
+  VOID(erase_sequence, (handle *s, size_t pos, size_t count), (s, pos, count), \
+       VANTREL_CPP_STRING(s))                                                  \
+  VOID(insert_string, (handle *s, size_t pos, const handle *other),            \
+       (s, pos, other), VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))       \
+  VOID(insert_substring, (handle *s, size_t pos, const handle *other,          \
+                          size_t other_pos, size_t count),                     \
+       (s, pos, other, other_pos, count),                                      \
+       VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))                        \
+  VOID(insert_text, (handle *s, size_t pos, const char *text), (s, pos, text), \
+       VANTREL_CPP_STRING(s))                                                  \
+  VOID(insert_buffer, (handle *s, size_t pos, const char *buffer,              \
+                       size_t count),                                          \
+       (s, pos, buffer, count), VANTREL_CPP_STRING(s))                         \
+  VOID(insert_fill, (handle *s, size_t pos, size_t count, char c),             \
+       (s, pos, count, c), VANTREL_CPP_STRING(s))                              \
+  VOID(replace_string, (handle *s, size_t pos, size_t count,                   \
+                        const handle *other),                                  \
+       (s, pos, count, other),                                                 \
+       VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))                        \
+  VOID(replace_substring, (handle *s, size_t pos, size_t count,                \
+                           const handle *other, size_t other_pos,              \
+                           size_t other_count),                                \
+       (s, pos, count, other, other_pos, other_count),                         \
+       VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))                        \
+  VOID(replace_text, (handle *s, size_t pos, size_t count, const char *text),  \
+       (s, pos, count, text), VANTREL_CPP_STRING(s))                           \
+  VOID(replace_buffer, (handle *s, size_t pos, size_t count,                   \
+                        const char *buffer, size_t buffer_count),              \
+       (s, pos, count, buffer, buffer_count), VANTREL_CPP_STRING(s))           \
+  VOID(replace_fill, (handle *s, size_t pos, size_t count, size_t fill_count,  \
+                      char c),                                                 \
+       (s, pos, count, fill_count, c), VANTREL_CPP_STRING(s))                  \
+  /* Searching */                                                              \
+  VANTREL_CPP_FOR_EACH_SEARCH(VANTREL_CPP_SEARCH_TWINS)                        \
+  /* Comparing */                                                              \
+  VALUE(int, compare, (const handle *s, const handle *other), (s, other),      \
+        VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))                       \
+  VALUE(int, compare_with_substring, (const handle *s, size_t pos,             \
+                                      size_t count, const handle *other),      \
+        (s, pos, count, other),                                                \
+        VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))                       \
+  VALUE(int, compare_substrings, (const handle *s, size_t pos, size_t count,   \
+                                  const handle *other, size_t other_pos,       \
+                                  size_t other_count),                         \
+        (s, pos, count, other, other_pos, other_count),                        \
+        VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))                       \
+  VALUE(int, compare_with_text, (const handle *s, const char *text),           \
+        (s, text), VANTREL_CPP_STRING(s))                                      \
+  VALUE(int, compare_substring_with_text, (const handle *s, size_t pos,        \
+                                           size_t count, const char *text),    \
+        (s, pos, count, text), VANTREL_CPP_STRING(s))                          \
+  VALUE(int, compare_substring_with_buffer, (const handle *s, size_t pos,      \
+                                             size_t count, const char *buffer, \
+                                             size_t buffer_count),             \
+        (s, pos, count, buffer, buffer_count), VANTREL_CPP_STRING(s))          \
+  VANTREL_CPP_RELATION_TWINS(eq, ==)                                           \
+  VANTREL_CPP_FOR_EACH_ORDERING(VANTREL_CPP_RELATION_TWINS)
+// clang-format on
+
+extern "C" {
+
+VANTREL_CPP_FOR_EACH_FUNCTION(VANTREL_CPP_TWIN_VOID, VANTREL_CPP_TWIN_VALUE)
+
+vantrel_cpp_status vantrel_cpp_try_npos(size_t *result) noexcept {
+  VANTREL_CPP_RESULT(result)
+  *result = npos;
+  return VANTREL_CPP_OK;
+}
+
+const char *vantrel_cpp_last_error(void) noexcept { return last_error_text; }
+
+// A C caller may pass any int.  Its bits are read as an int, since a value
+// outside the enumeration's range may not be held by the enum type in C++.
+const char *vantrel_cpp_status_name(vantrel_cpp_status status) noexcept {
+  int value;
+  static_assert(sizeof value == sizeof status, "a status is an int");
+  std::memcpy(&value, &status, sizeof value);
+  switch (value) {
+#define VANTREL_CPP_STATUS_NAME(name)                                          \
+  case name:                                                                   \
+    return #name;
+    VANTREL_CPP_STATUS_NAME(VANTREL_CPP_OK)
+    VANTREL_CPP_STATUS_NAME(VANTREL_CPP_OUT_OF_RANGE)
+    VANTREL_CPP_STATUS_NAME(VANTREL_CPP_LENGTH_ERROR)
+    VANTREL_CPP_STATUS_NAME(VANTREL_CPP_INVALID_ARGUMENT)
+    VANTREL_CPP_STATUS_NAME(VANTREL_CPP_NO_MEMORY)
+    VANTREL_CPP_STATUS_NAME(VANTREL_CPP_NULL_HANDLE)
+    VANTREL_CPP_STATUS_NAME(VANTREL_CPP_UNKNOWN_ERROR)
+#undef VANTREL_CPP_STATUS_NAME
+  }
+  return "unknown status";
+}
+
+int vantrel_cpp_version(void) noexcept { return VANTREL_CPP_VERSION; }
 
 } // extern "C"

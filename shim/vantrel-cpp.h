@@ -11,31 +11,35 @@
  *   std::string, or NULL.  Every function takes the address of a record, never
  *   the std::string address.  A record is written only by the constructors
  *   (vantrel_cpp_init*) and by vantrel_cpp_substr (its result record); every
- *   other function leaves every record as it found it.  The functions do not
- *   test ptr: a record whose ptr is NULL or dangling is the caller's fault.
+ *   other function leaves every record as it found it.  The throwing functions
+ *   do not test ptr: a record whose ptr is NULL or dangling is the caller's
+ *   fault.  Their twins (vantrel_cpp_try_*) refuse a NULL record or ptr.
  *   The C++ package (vantrel-cpp-strings.h) tests every handle for you.
  *
  * Ownership
- *   A string made by vantrel_cpp_init, _init_with_fill, _init_with_text or
- *   vantrel_cpp_substr belongs to the caller, who releases it with
- *   vantrel_cpp_destroy.  Copying a record copies the address: both copies
- *   refer to the same string, and after vantrel_cpp_destroy neither may be
- *   used again.
+ *   A string made by vantrel_cpp_init, _init_with_fill, _init_with_text,
+ *   _init_with_buffer or vantrel_cpp_substr belongs to the caller, who
+ *   releases it with vantrel_cpp_destroy.  Copying a record copies the
+ *   address: both copies refer to the same string, and after
+ *   vantrel_cpp_destroy neither may be used again.
  *
  * Sizes, positions, npos
  *   Sizes, positions and counts are size_t byte counts; positions count from
- *   0.  VANTREL_CPP_NPOS (all ones) as a result means "not found"; as a count
- * it means "up to the end".  Characters are single bytes, compared by unsigned
- *   value.  A C text ends at its first NUL; a buffer is an address with an
- *   explicit count and may hold NUL characters.  A NULL buffer with count 0 is
- *   an empty buffer.
+ *   0.  VANTREL_CPP_NPOS (all ones) as a result means "not found"; as a
+ *   count it means "up to the end".  Characters are single bytes, compared
+ *   by unsigned value.  A C text ends at its first NUL; a buffer is an
+ *   address with an explicit count and may hold NUL characters.  A NULL
+ *   buffer with count 0 is an empty buffer.
  *
  * Errors
- *   Failures are C++ exceptions (std::out_of_range, std::length_error,
- *   std::invalid_argument, std::logic_error, std::bad_alloc), never return
- *   codes.  A caller that is not C++ must not let one cross its own frames:
- *   call these functions from C++ code that catches, or never pass arguments
- *   that fail.  A call that throws leaves every string and record as it was.
+ *   Each function comes in two forms.  vantrel_cpp_NAME reports failure as a
+ *   C++ exception (std::out_of_range, std::length_error,
+ *   std::invalid_argument, std::logic_error, std::bad_alloc); it is for C++
+ *   callers, and an exception must never cross a C or foreign frame.  Its
+ *   twin vantrel_cpp_try_NAME never unwinds: it returns a vantrel_cpp_status
+ *   and keeps the message for vantrel_cpp_last_error().  Code that is not C++
+ *   (C, Python's ctypes, Rust, any other FFI) calls the twins.  Either way a
+ *   call that fails leaves every string and record as it was.
  *
  * Threads
  *   No locks and no shared state.  A call that changes a string needs that
@@ -49,7 +53,7 @@
 #include <stddef.h>
 
 #define VANTREL_CPP_VERSION_MAJOR 1
-#define VANTREL_CPP_VERSION_MINOR 0
+#define VANTREL_CPP_VERSION_MINOR 1
 #define VANTREL_CPP_VERSION_PATCH 0
 /* One number that orders releases: major * 10000 + minor * 100 + patch. */
 #define VANTREL_CPP_VERSION                                                    \
@@ -61,6 +65,13 @@
 #define VANTREL_CPP_MAX_SIZE ((size_t)4611686018427387903ULL)
 /* The all-ones size: "not found" as a result, "to the end" as a count. */
 #define VANTREL_CPP_NPOS ((size_t)-1)
+
+/* In C++ the twins are declared noexcept: nothing unwinds out of them. */
+#ifdef __cplusplus
+#define VANTREL_CPP_NOEXCEPT noexcept
+#else
+#define VANTREL_CPP_NOEXCEPT
+#endif
 
 #if defined(VANTREL_CPP_STATIC)
 #define VANTREL_CPP_API
@@ -100,11 +111,33 @@ _Static_assert(sizeof(vantrel_cpp_string) == sizeof(void *),
 #endif
 
 /*
+ * Status codes (since 1.1)
+ *
+ * What a twin vantrel_cpp_try_NAME returns: VANTREL_CPP_OK, or the class of
+ * the failure.  The code names the class; vantrel_cpp_last_error() gives the
+ * message.
+ */
+typedef enum vantrel_cpp_status {
+  VANTREL_CPP_OK = 0,
+  VANTREL_CPP_OUT_OF_RANGE = 1,     /* std::out_of_range: a bad position */
+  VANTREL_CPP_LENGTH_ERROR = 2,     /* std::length_error: past MAX_SIZE */
+  VANTREL_CPP_INVALID_ARGUMENT = 3, /* a null text, buffer or result address
+                                       (std::invalid_argument, or another
+                                       std::logic_error) */
+  VANTREL_CPP_NO_MEMORY = 4,        /* std::bad_alloc */
+  VANTREL_CPP_NULL_HANDLE = 5,      /* a null record address, or a record
+                                       whose ptr is NULL */
+  VANTREL_CPP_UNKNOWN_ERROR = 6     /* any other exception */
+} vantrel_cpp_status;
+
+/*
  * Lifetime and raw access
  *
  *   vantrel_cpp_init            new empty string
  *   vantrel_cpp_init_with_fill  new string of count copies of c
  *   vantrel_cpp_init_with_text  new string holding a C text
+ *   vantrel_cpp_init_with_buffer  new string of count characters from buffer
+ *                               (since 1.1)
  *   vantrel_cpp_destroy         release a string
  *   vantrel_cpp_c_str           address of the characters, NUL-terminated
  *   vantrel_cpp_data            the same address
@@ -113,17 +146,24 @@ _Static_assert(sizeof(vantrel_cpp_string) == sizeof(void *),
  * is complete; what *s held before is neither read nor released.  On failure
  * (std::bad_alloc; std::length_error "basic_string::_M_create" when count
  * exceeds VANTREL_CPP_MAX_SIZE; std::logic_error "basic_string: construction
- * from null is not valid" for a NULL text) *s is not written and nothing stays
- * allocated.  The caller releases the string with vantrel_cpp_destroy, which
- * does nothing for a NULL ptr and leaves the record holding the old address.
- * The address from c_str and data stays valid until the string is next changed
- * or destroyed; the byte at index size() there is NUL.
+ * from null is not valid" for a NULL text; std::invalid_argument
+ * "vantrel_cpp_init_with_buffer: the buffer is null but its count is not 0")
+ * *s is not written and nothing stays allocated.  init_with_buffer keeps every
+ * character, NUL included, and allocates once for the record's object and at
+ * most once for the characters, with a capacity that fits the count.  The
+ * caller releases the string with vantrel_cpp_destroy, which does nothing for a
+ * NULL ptr and leaves the record holding the old address. The address from
+ * c_str and data stays valid until the string is next changed or destroyed; the
+ * byte at index size() there is NUL.
  */
 VANTREL_CPP_API void vantrel_cpp_init(vantrel_cpp_string *s);
 VANTREL_CPP_API void vantrel_cpp_init_with_fill(vantrel_cpp_string *s,
                                                 size_t count, char c);
 VANTREL_CPP_API void vantrel_cpp_init_with_text(vantrel_cpp_string *s,
                                                 const char *text);
+VANTREL_CPP_API void vantrel_cpp_init_with_buffer(vantrel_cpp_string *s,
+                                                  const char *buffer,
+                                                  size_t count);
 VANTREL_CPP_API void vantrel_cpp_destroy(vantrel_cpp_string *s);
 VANTREL_CPP_API const char *vantrel_cpp_c_str(const vantrel_cpp_string *s);
 VANTREL_CPP_API const char *vantrel_cpp_data(const vantrel_cpp_string *s);
@@ -440,6 +480,312 @@ VANTREL_CPP_API bool vantrel_cpp_ge_text_string(const char *text,
                                                 const vantrel_cpp_string *s);
 VANTREL_CPP_API bool vantrel_cpp_ge_string_text(const vantrel_cpp_string *s,
                                                 const char *text);
+
+/*
+ * The twins that never unwind (since 1.1)
+ *
+ *   vantrel_cpp_try_NAME     NAME, reporting failure as a status
+ *   vantrel_cpp_last_error   the message of this thread's last failure
+ *   vantrel_cpp_status_name  the name of a status, "VANTREL_CPP_OK" ...
+ *   vantrel_cpp_version      VANTREL_CPP_VERSION of the library itself
+ *
+ * Every function vantrel_cpp_NAME above has a twin vantrel_cpp_try_NAME for
+ * callers that cannot catch C++ exceptions.  A twin takes NAME's parameters
+ * in the same order; where NAME returns a value, the twin takes one more,
+ * last, the address where that value is written (vantrel_cpp_try_copy writes
+ * through copy's own `copied`).  The twin returns VANTREL_CPP_OK and behaves
+ * exactly as NAME does, or returns the status of the failure:
+ *
+ *   VANTREL_CPP_OUT_OF_RANGE      NAME raised std::out_of_range
+ *   VANTREL_CPP_LENGTH_ERROR      NAME raised std::length_error
+ *   VANTREL_CPP_INVALID_ARGUMENT  NAME raised std::invalid_argument or
+ *                                 another std::logic_error (a NULL text or
+ *                                 buffer), or the result address is NULL
+ *   VANTREL_CPP_NO_MEMORY         NAME raised std::bad_alloc
+ *   VANTREL_CPP_NULL_HANDLE       a record argument is NULL, or refers to no
+ *                                 string (its ptr is NULL)
+ *   VANTREL_CPP_UNKNOWN_ERROR     NAME raised anything else
+ *
+ * Records are tested first, then the result address, then NAME runs.  A
+ * failed twin changes nothing: no string, no record, no result address is
+ * written and nothing stays allocated.  The record that a constructor or
+ * substr fills is not read (only its address must not be NULL);
+ * vantrel_cpp_try_destroy on a record whose ptr is NULL does nothing and
+ * returns VANTREL_CPP_OK; vantrel_cpp_try_max_size does not read its record.
+ *
+ * vantrel_cpp_last_error() returns the message of the calling thread's last
+ * failed twin: the exception's what() text exactly (as NAME would raise it),
+ * or for VANTREL_CPP_NULL_HANDLE and a NULL result address a text naming the
+ * twin and the argument.  It is "" before the thread's first failure, and a
+ * successful twin leaves it as it was.  The text lives in a fixed per-thread
+ * buffer (VANTREL_CPP_ERROR_CAPACITY bytes with its NUL; a longer message is
+ * cut), so recording it never allocates; it stays valid until the thread's
+ * next failed twin.  vantrel_cpp_status_name gives "unknown status" for a
+ * value outside the enumeration.  vantrel_cpp_version lets a caller that
+ * cannot see this header's macros (another language's FFI) detect a library
+ * older than the header it was written for.
+ */
+#define VANTREL_CPP_ERROR_CAPACITY 256
+VANTREL_CPP_API const char *vantrel_cpp_last_error(void) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API const char *
+vantrel_cpp_status_name(vantrel_cpp_status status) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API int vantrel_cpp_version(void) VANTREL_CPP_NOEXCEPT;
+
+/* Twins: lifetime and raw access.  On failure the constructors leave *s
+ * unwritten. */
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_init(vantrel_cpp_string *s)
+    VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_init_with_fill(
+    vantrel_cpp_string *s, size_t count, char c) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_init_with_text(
+    vantrel_cpp_string *s, const char *text) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_init_with_buffer(vantrel_cpp_string *s, const char *buffer,
+                                 size_t count) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_destroy(vantrel_cpp_string *s) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_c_str(
+    const vantrel_cpp_string *s, const char **result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_data(
+    const vantrel_cpp_string *s, const char **result) VANTREL_CPP_NOEXCEPT;
+
+/* Twins: size, capacity and element access.  vantrel_cpp_try_copy needs a
+ * non-NULL copied; try_substr fills *result only on success. */
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_capacity(
+    const vantrel_cpp_string *s, size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_char_at(
+    const vantrel_cpp_string *s, size_t pos, char *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_clear(vantrel_cpp_string *s)
+    VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_copy(const vantrel_cpp_string *s, char *buffer, size_t count,
+                     size_t pos, size_t *copied) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_empty(
+    const vantrel_cpp_string *s, bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_length(
+    const vantrel_cpp_string *s, size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_max_size(
+    const vantrel_cpp_string *s, size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_npos(size_t *result)
+    VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_pop_back(vantrel_cpp_string *s) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_push_back(vantrel_cpp_string *s, char c) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_reserve(
+    vantrel_cpp_string *s, size_t count) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_resize(
+    vantrel_cpp_string *s, size_t count) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_resize_with_fill(
+    vantrel_cpp_string *s, size_t count, char c) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_size(
+    const vantrel_cpp_string *s, size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_substr(
+    vantrel_cpp_string *result, const vantrel_cpp_string *source, size_t pos,
+    size_t count) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_swap_strings(
+    vantrel_cpp_string *s, vantrel_cpp_string *other) VANTREL_CPP_NOEXCEPT;
+
+/* Twins: appending and assigning. */
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_append_string(
+    vantrel_cpp_string *s,
+    const vantrel_cpp_string *other) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_append_substring(
+    vantrel_cpp_string *s, const vantrel_cpp_string *other, size_t pos,
+    size_t count) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_append_text(
+    vantrel_cpp_string *s, const char *text) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_append_buffer(vantrel_cpp_string *s, const char *buffer,
+                              size_t count) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_append_fill(
+    vantrel_cpp_string *s, size_t count, char c) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_assign_string(
+    vantrel_cpp_string *s,
+    const vantrel_cpp_string *other) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_assign_text(
+    vantrel_cpp_string *s, const char *text) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_assign_char(vantrel_cpp_string *s, char c) VANTREL_CPP_NOEXCEPT;
+
+/* Twins: inserting, replacing and erasing. */
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_erase_sequence(
+    vantrel_cpp_string *s, size_t pos, size_t count) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_insert_string(
+    vantrel_cpp_string *s, size_t pos,
+    const vantrel_cpp_string *other) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_insert_substring(
+    vantrel_cpp_string *s, size_t pos, const vantrel_cpp_string *other,
+    size_t other_pos, size_t count) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_insert_text(
+    vantrel_cpp_string *s, size_t pos, const char *text) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_insert_buffer(
+    vantrel_cpp_string *s, size_t pos, const char *buffer,
+    size_t count) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_insert_fill(vantrel_cpp_string *s, size_t pos, size_t count,
+                            char c) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_replace_string(
+    vantrel_cpp_string *s, size_t pos, size_t count,
+    const vantrel_cpp_string *other) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_replace_substring(
+    vantrel_cpp_string *s, size_t pos, size_t count,
+    const vantrel_cpp_string *other, size_t other_pos,
+    size_t other_count) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_replace_text(vantrel_cpp_string *s, size_t pos, size_t count,
+                             const char *text) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_replace_buffer(
+    vantrel_cpp_string *s, size_t pos, size_t count, const char *buffer,
+    size_t buffer_count) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_replace_fill(vantrel_cpp_string *s, size_t pos, size_t count,
+                             size_t fill_count, char c) VANTREL_CPP_NOEXCEPT;
+
+/* Twins: searching.  The only failures are a NULL record, a NULL result
+ * address, and a NULL text or buffer (VANTREL_CPP_INVALID_ARGUMENT). */
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_string(
+    const vantrel_cpp_string *s, const vantrel_cpp_string *other, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_find_text(const vantrel_cpp_string *s, const char *text,
+                          size_t pos, size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_buffer(
+    const vantrel_cpp_string *s, const char *buffer, size_t pos, size_t count,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_find_char(const vantrel_cpp_string *s, char c, size_t pos,
+                          size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_reverse_find_string(
+    const vantrel_cpp_string *s, const vantrel_cpp_string *other, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_reverse_find_text(
+    const vantrel_cpp_string *s, const char *text, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_reverse_find_buffer(
+    const vantrel_cpp_string *s, const char *buffer, size_t pos, size_t count,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_reverse_find_char(
+    const vantrel_cpp_string *s, char c, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_first_of_string(
+    const vantrel_cpp_string *s, const vantrel_cpp_string *other, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_first_of_text(
+    const vantrel_cpp_string *s, const char *text, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_first_of_buffer(
+    const vantrel_cpp_string *s, const char *buffer, size_t pos, size_t count,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_first_of_char(
+    const vantrel_cpp_string *s, char c, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_first_not_of_string(
+    const vantrel_cpp_string *s, const vantrel_cpp_string *other, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_first_not_of_text(
+    const vantrel_cpp_string *s, const char *text, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_first_not_of_buffer(
+    const vantrel_cpp_string *s, const char *buffer, size_t pos, size_t count,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_first_not_of_char(
+    const vantrel_cpp_string *s, char c, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_last_of_string(
+    const vantrel_cpp_string *s, const vantrel_cpp_string *other, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_last_of_text(
+    const vantrel_cpp_string *s, const char *text, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_last_of_buffer(
+    const vantrel_cpp_string *s, const char *buffer, size_t pos, size_t count,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_last_of_char(
+    const vantrel_cpp_string *s, char c, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_last_not_of_string(
+    const vantrel_cpp_string *s, const vantrel_cpp_string *other, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_last_not_of_text(
+    const vantrel_cpp_string *s, const char *text, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_last_not_of_buffer(
+    const vantrel_cpp_string *s, const char *buffer, size_t pos, size_t count,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_find_last_not_of_char(
+    const vantrel_cpp_string *s, char c, size_t pos,
+    size_t *result) VANTREL_CPP_NOEXCEPT;
+
+/* Twins: comparing.  Only the positional forms can give
+ * VANTREL_CPP_OUT_OF_RANGE. */
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_compare(
+    const vantrel_cpp_string *s, const vantrel_cpp_string *other,
+    int *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_compare_with_substring(
+    const vantrel_cpp_string *s, size_t pos, size_t count,
+    const vantrel_cpp_string *other, int *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_compare_substrings(
+    const vantrel_cpp_string *s, size_t pos, size_t count,
+    const vantrel_cpp_string *other, size_t other_pos, size_t other_count,
+    int *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_compare_with_text(const vantrel_cpp_string *s, const char *text,
+                                  int *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_compare_substring_with_text(
+    const vantrel_cpp_string *s, size_t pos, size_t count, const char *text,
+    int *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_compare_substring_with_buffer(const vantrel_cpp_string *s,
+                                              size_t pos, size_t count,
+                                              const char *buffer,
+                                              size_t buffer_count,
+                                              int *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_eq_strings(
+    const vantrel_cpp_string *s, const vantrel_cpp_string *other,
+    bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_eq_text_string(const char *text, const vantrel_cpp_string *s,
+                               bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_eq_string_text(const vantrel_cpp_string *s, const char *text,
+                               bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_lt_strings(
+    const vantrel_cpp_string *s, const vantrel_cpp_string *other,
+    bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_lt_text_string(const char *text, const vantrel_cpp_string *s,
+                               bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_lt_string_text(const vantrel_cpp_string *s, const char *text,
+                               bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_le_strings(
+    const vantrel_cpp_string *s, const vantrel_cpp_string *other,
+    bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_le_text_string(const char *text, const vantrel_cpp_string *s,
+                               bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_le_string_text(const vantrel_cpp_string *s, const char *text,
+                               bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_gt_strings(
+    const vantrel_cpp_string *s, const vantrel_cpp_string *other,
+    bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_gt_text_string(const char *text, const vantrel_cpp_string *s,
+                               bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_gt_string_text(const vantrel_cpp_string *s, const char *text,
+                               bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status vantrel_cpp_try_ge_strings(
+    const vantrel_cpp_string *s, const vantrel_cpp_string *other,
+    bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_ge_text_string(const char *text, const vantrel_cpp_string *s,
+                               bool *result) VANTREL_CPP_NOEXCEPT;
+VANTREL_CPP_API vantrel_cpp_status
+vantrel_cpp_try_ge_string_text(const vantrel_cpp_string *s, const char *text,
+                               bool *result) VANTREL_CPP_NOEXCEPT;
 
 #ifdef __cplusplus
 } /* extern "C" */

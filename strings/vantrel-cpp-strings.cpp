@@ -16,20 +16,6 @@ void check(cpp_string s) {
     raise_null_handle();
 }
 
-// Runs a constructor on a fresh null handle and returns it; if a step after
-// the object was made throws, the object is released first.
-template <typename Fill> cpp_string make(Fill fill) {
-  cpp_string result;
-  vantrel_cpp_init(&result);
-  try {
-    fill(result);
-  } catch (...) {
-    vantrel_cpp_destroy(&result);
-    throw;
-  }
-  return result;
-}
-
 } // namespace
 
 constraint_error::constraint_error()
@@ -51,9 +37,9 @@ cpp_string new_cpp_string() {
 
 // The whole view, NUL characters included, with no temporary copy.
 cpp_string new_cpp_string(std::string_view text) {
-  return make([text](cpp_string &r) {
-    vantrel_cpp_append_buffer(&r, text.data(), text.size());
-  });
+  cpp_string result;
+  vantrel_cpp_init_with_buffer(&result, text.data(), text.size());
+  return result;
 }
 
 // An equal copy, NUL characters included: the substring of all of the

@@ -1136,12 +1136,12 @@ TEST(MaxSize, OneAboveIsRefused) {
          return ""s;
        },
        length_error("basic_string::_M_create")},
-      {"new_cpp_string(string_view): the new object is released",
+      {"new_cpp_string(string_view): no object is made",
        [](strings &f) {
          f.result = vcs::new_cpp_string(std::string_view(buffer, maximum + 1));
          return ""s;
        },
-       length_error("basic_string::append")},
+       length_error("basic_string::_M_create")},
       {"reserve",
        [](strings &f) {
          reserve(f.s, maximum + 1);
