@@ -7,7 +7,7 @@ cd "$VANTREL_CPP_ROOT"
 dir="${VANTREL_CPP_BUILD_ROOT:-build}/tsan"
 flags="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_STANDARD=20 \
-  -DVANTREL_CPP_LTO=OFF -DVANTREL_CPP_EXAMPLES=OFF \
+  -DVANTREL_CPP_LTO=OFF -DVANTREL_CPP_EXAMPLES=OFF -DVANTREL_CPP_BINDINGS_TEST=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
