@@ -1,7 +1,7 @@
 /* A C11 client of the installed library, built with
  * `cc -std=c11 $(pkg-config --cflags --libs vantrel_cpp)`: it creates a
- * string, appends to it, searches it and destroys it through the C functions.
- * The check compares its output with expected.txt. */
+ * string, appends to it, searches it and destroys it through the twins, and
+ * handles a failed call.  The check compares its output with expected.txt. */
 #include <stdio.h>
 #include <string.h>
 
@@ -11,22 +11,34 @@ int main(void) {
   /* EXPECTED_VERSION is pkg-config's Version field. */
   char version[32];
   vantrel_cpp_string s = {NULL};
-  size_t at;
+  size_t at = 0, size = 0, missing = 0;
+  char c = '?';
+  vantrel_cpp_status status;
 
   snprintf(version, sizeof version, "%d.%d.%d", VANTREL_CPP_VERSION_MAJOR,
            VANTREL_CPP_VERSION_MINOR, VANTREL_CPP_VERSION_PATCH);
-  if (strcmp(version, EXPECTED_VERSION) != 0) {
-    fprintf(stderr, "header version %s, pkg-config version %s\n", version,
-            EXPECTED_VERSION);
+  if (strcmp(version, EXPECTED_VERSION) != 0 ||
+      vantrel_cpp_version() != VANTREL_CPP_VERSION) {
+    fprintf(stderr, "header %s, pkg-config %s, library %d\n", version,
+            EXPECTED_VERSION, vantrel_cpp_version());
     return 1;
   }
 
-  vantrel_cpp_init_with_text(&s, "hello");
-  vantrel_cpp_append_text(&s, ", world");
-  vantrel_cpp_push_back(&s, '!');
-  at = vantrel_cpp_find_text(&s, "world", 0);
-  printf("%s|%zu|%zu|%d\n", vantrel_cpp_c_str(&s), vantrel_cpp_size(&s), at,
-         vantrel_cpp_find_char(&s, 'z', 0) == VANTREL_CPP_NPOS);
-  vantrel_cpp_destroy(&s);
+  if (vantrel_cpp_try_init_with_text(&s, "hello") != VANTREL_CPP_OK ||
+      vantrel_cpp_try_append_text(&s, ", world") != VANTREL_CPP_OK ||
+      vantrel_cpp_try_push_back(&s, '!') != VANTREL_CPP_OK ||
+      vantrel_cpp_try_find_text(&s, "world", 0, &at) != VANTREL_CPP_OK ||
+      vantrel_cpp_try_find_char(&s, 'z', 0, &missing) != VANTREL_CPP_OK ||
+      vantrel_cpp_try_size(&s, &size) != VANTREL_CPP_OK) {
+    fprintf(stderr, "%s\n", vantrel_cpp_last_error());
+    return 1;
+  }
+  printf("%s|%zu|%zu|%d\n", vantrel_cpp_c_str(&s), size, at,
+         missing == VANTREL_CPP_NPOS);
+
+  status = vantrel_cpp_try_char_at(&s, 99, &c);
+  printf("%s|%s|%c\n", vantrel_cpp_status_name(status),
+         vantrel_cpp_last_error(), c);
+  vantrel_cpp_try_destroy(&s);
   return 0;
 }
