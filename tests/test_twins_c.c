@@ -355,8 +355,10 @@ static void check_failure(const struct failure_row *row) {
   expect_ok(vantrel_cpp_try_capacity(&f.s, &capacity_after), row->name);
   expect(capacity_after == capacity, row->name, "capacity kept");
   expect(f.released.ptr == NULL, row->name, "released record kept");
+  bool untouched = true;
   for (size_t i = 0; i < sizeof f.result.bytes; ++i)
-    expect(f.result.bytes[i] == PATTERN, row->name, "no result written");
+    untouched = untouched && f.result.bytes[i] == PATTERN;
+  expect(untouched, row->name, "no result written");
 
   /* A successful twin leaves the message as it was. */
   expect_ok(vantrel_cpp_try_size(&f.s, &size), row->name);
