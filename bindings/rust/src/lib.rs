@@ -26,6 +26,9 @@
 //! Texts are anything that gives bytes (`&str`, `&[u8]`, `&CppString`, ...)
 //! and are used whole, NUL characters included.
 
+// Sections: the constants and library_version; CppString's operations (size
+// and access, changing, searching, comparing); then its trait implementations.
+
 pub mod ffi;
 
 mod error;

@@ -1,5 +1,6 @@
 // The crate against Rust's own Vec<u8> and [u8], and every class of failure
-// with its kind, its exact message and the string left as it was.
+// with its kind, its exact message and the string left as it was.  Sections:
+// changes, searches, order and copies, failures, threads.
 
 use std::cmp::Ordering;
 use std::collections::HashSet;
