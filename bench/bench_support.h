@@ -7,6 +7,7 @@
 //   std_heap  std::string made with new, as a one-word handle must hold it
 //   pkg       the package vantrel::cpp::strings
 //   c         the C functions called directly
+//   c_try     their twins vantrel_cpp_try_*, in the cases named twin_*
 //   glib      GLib's GString
 //   libc      glibc's memmem, strcspn or strspn
 // and SIZE is the size of the string worked on.  Each reports the counters
