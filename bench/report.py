@@ -15,12 +15,20 @@ row misses:
   libc   find slower than memmem; a set search more than 1.5x strcspn/strspn
   10x    a set search of 2 or more characters on 4 KiB or more less than 10x
          faster than libstdc++'s own member
+
+The cases named twin_* get a table of their own: the twin vantrel_cpp_try_NAME
+(c_try) against its throwing form vantrel_cpp_NAME (c), as c_try's median less
+c's in ns; a row misses "try" when the twin is more than 1 ns slower.  Above
+that table stands the median of twin_npos/c, an exported call that does
+nothing: a row near it costs little more than the call itself.
 """
 import json
 import sys
 
 TRIVIAL = {"size", "empty", "char_at", "push_back", "npos"}
 ALLOWANCE_NS = 2.0
+TWIN_PREFIX = "twin_"
+TWIN_ALLOWANCE_NS = 1.0
 
 
 def load(path):
@@ -107,8 +115,42 @@ def verdicts(case, size, row):
     return missed
 
 
+def twin_table(order, results):
+    """The twins' table and the number of rows that miss their allowance."""
+    header = (f"{'case':<22}{'size':>7}{'c ns':>9}{'c_try ns':>10}"
+              f"{'try-c ns':>10}{'allocs c/try':>14}  missed")
+    lines = []
+    empty = results.get((TWIN_PREFIX + "npos", 0), {}).get("c")
+    if empty is not None:
+        lines.append(f"# an empty exported call (vantrel_cpp_npos): {fmt_ns(empty['ns'])} ns")
+    lines.append(f"# twins: c_try's median less c's, at most {TWIN_ALLOWANCE_NS:g} ns")
+    lines.append(header)
+    lines.append("-" * len(header))
+    missed = 0
+    for key in order:
+        case, size = key
+        row = results[key]
+        c, twin = row.get("c"), row.get("c_try")
+        if c is None or twin is None:
+            verdict, over = "incomplete", "-"
+        else:
+            d = twin["ns"] - c["ns"]
+            over = f"{d:+.2f}"
+            verdict = "try" if d > TWIN_ALLOWANCE_NS else "ok"
+            missed += verdict != "ok"
+        allocs = "/".join("-" if impl not in row else f"{row[impl]['allocs']:.3g}"
+                          for impl in ("c", "c_try"))
+        lines.append(
+            f"{case[len(TWIN_PREFIX):]:<22}{size:>7}"
+            f"{fmt_ns(c and c['ns']):>9}{fmt_ns(twin and twin['ns']):>10}"
+            f"{over:>10}{allocs:>14}  {verdict}")
+    return lines, missed
+
+
 def main():
-    context, order, results = load(sys.argv[1])
+    context, all_order, results = load(sys.argv[1])
+    order = [key for key in all_order if not key[0].startswith(TWIN_PREFIX)]
+    twin_order = [key for key in all_order if key[0].startswith(TWIN_PREFIX)]
     lines = []
     header = (f"{'case':<22}{'size':>7}{'std ns':>9}{'pkg ns':>9}{'c ns':>9}"
               f"{'pkg/std':>9}{'c/std':>7}{'pkg+ns':>9}{'c+ns':>8}"
@@ -116,10 +158,12 @@ def main():
               f"{'allocs s/p/c':>14}  missed")
     lines.append(f"# {context.get('date', '')}  {context.get('num_cpus')} CPUs at "
                  f"{context.get('mhz_per_cpu')} MHz, load {context.get('load_avg')}")
-    lines.append("# medians of CPU time; ratios are ours / theirs (below 1 is faster);")
-    lines.append("# pkg+ns and c+ns: ns per library call above std::string used directly")
-    lines.append(header)
-    lines.append("-" * len(header))
+    lines.append("# medians of CPU time")
+    if order:
+        lines.append("# ratios are ours / theirs (below 1 is faster);")
+        lines.append("# pkg+ns and c+ns: ns per library call above std::string used directly")
+        lines.append(header)
+        lines.append("-" * len(header))
     plot = []
     all_missed = 0
     for key in order:
@@ -150,8 +194,13 @@ def main():
             f"{' '.join(missed) if missed else 'ok'}")
         plot.append((f"{case}/{size}", ratio(pkg, std), ratio(c, std),
                      ratio(pkg, glib), ratio(pkg, libc)))
+    if twin_order:
+        twin_lines, twin_missed = twin_table(twin_order, results)
+        lines.append("")
+        lines.extend(twin_lines)
+        all_missed += twin_missed
     lines.append("")
-    lines.append(f"# rows: {len(order)}; targets missed: {all_missed}")
+    lines.append(f"# rows: {len(order) + len(twin_order)}; targets missed: {all_missed}")
     with open(sys.argv[2], "w") as f:
         f.write("\n".join(lines) + "\n")
     with open(sys.argv[3], "w") as f:
