@@ -702,8 +702,8 @@ void construct(context &c) {
     const size_t n = text.null ? 0 : c.buffer_count(text, maximum);
     return c.make(
         t, "new_cpp_string(string_view)",
-        [&] {
-          check_growth("basic_string::append", 0, 0, n);
+        [&] { // made in one construction, as by init_with_buffer
+          check_count("basic_string::_M_create", n);
           return c.model_buffer(text, n);
         },
         [&](vantrel_cpp_string *r) {
