@@ -8,7 +8,9 @@
 // The counts hold with libstdc++ and libc++ alike.  Every receiver is filled
 // to its capacity (or has ample room), and every argument is longer than
 // either library's short-string buffer, so a growing call takes exactly one
-// new buffer and a constructor exactly two allocations (object, characters).
+// new buffer and a constructor exactly two allocations (object, characters);
+// the short rows of the counted constructors keep their characters inside
+// the object, in one allocation.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,7 +25,7 @@
 namespace {
 
 namespace vcs = vantrel::cpp::strings;
-using namespace std::string_literals;
+using namespace std::literals;
 
 // A record value no constructor writes: a failed one must leave it in place.
 char sentinel_object;
@@ -106,12 +108,23 @@ const row rows[] = {
        vantrel_cpp_init_with_text(&st.result, c_text.c_str());
      },
      [](std::string) { return c_text; }, 2},
+    {"vantrel_cpp_init_with_buffer short", room::full, target::result,
+     [](strings &st) { vantrel_cpp_init_with_buffer(&st.result, "ab\0c", 4); },
+     [](std::string) { return "ab\0c"s; }, 1},
+    {"vantrel_cpp_init_with_buffer long", room::full, target::result,
+     [](strings &st) {
+       vantrel_cpp_init_with_buffer(&st.result, counted.data(), counted.size());
+     },
+     [](std::string) { return counted_text; }, 2},
     {"vantrel_cpp_substr", room::full, target::result,
      [](strings &st) { vantrel_cpp_substr(&st.result, &st.other, 5, npos); },
      [](std::string) { return other_text.substr(5); }, 2},
     {"new_cpp_string()", room::full, target::result,
      [](strings &st) { st.result = vcs::new_cpp_string(); },
      [](std::string) { return ""s; }, 1},
+    {"new_cpp_string(string_view) short", room::full, target::result,
+     [](strings &st) { st.result = vcs::new_cpp_string("ab\0c"sv); },
+     [](std::string) { return "ab\0c"s; }, 1},
     {"new_cpp_string(string_view)", room::full, target::result,
      [](strings &st) { st.result = vcs::new_cpp_string(counted); },
      [](std::string) { return counted_text; }, 2},

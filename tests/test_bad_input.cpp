@@ -323,6 +323,12 @@ TEST(NullText, RefusedBeforeAnythingElse) {
        },
        {"std::logic_error: basic_string: construction from null is not "
         "valid"}},
+      {"vantrel_cpp_init_with_buffer, count past the maximum",
+       [](strings &f) {
+         vantrel_cpp_init_with_buffer(&f.result, nullptr, npos);
+         return ""s;
+       },
+       null_buffer("vantrel_cpp_init_with_buffer")},
       {"vantrel_cpp_append_text",
        [](strings &f) {
          vantrel_cpp_append_text(&f.s, nullptr);
@@ -1133,6 +1139,12 @@ TEST(MaxSize, OneAboveIsRefused) {
       {"new_cpp_string(count, c)",
        [](strings &f) {
          f.result = vcs::new_cpp_string(maximum + 1, 'x');
+         return ""s;
+       },
+       length_error("basic_string::_M_create")},
+      {"vantrel_cpp_init_with_buffer",
+       [](strings &f) {
+         vantrel_cpp_init_with_buffer(&f.result, buffer, maximum + 1);
          return ""s;
        },
        length_error("basic_string::_M_create")},

@@ -71,6 +71,29 @@ TEST(LifetimeC, ConstructorsMakeTheRequestedContent) {
          vantrel_cpp_init_with_text(r, long_text.c_str());
        },
        long_text},
+      {"init_with_buffer keeps NUL characters",
+       [](vantrel_cpp_string *r) {
+         vantrel_cpp_init_with_buffer(r, "a\0b\0", 4);
+       },
+       std::string("a\0b\0", 4)},
+      {"init_with_buffer ends at its count",
+       [](vantrel_cpp_string *r) {
+         vantrel_cpp_init_with_buffer(r, "hello world", 5);
+       },
+       "hello"},
+      {"init_with_buffer empty",
+       [](vantrel_cpp_string *r) { vantrel_cpp_init_with_buffer(r, "xyz", 0); },
+       ""},
+      {"init_with_buffer NULL with count 0",
+       [](vantrel_cpp_string *r) {
+         vantrel_cpp_init_with_buffer(r, nullptr, 0);
+       },
+       ""},
+      {"init_with_buffer long",
+       [](vantrel_cpp_string *r) {
+         vantrel_cpp_init_with_buffer(r, long_text.data(), long_text.size());
+       },
+       long_text},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
@@ -80,6 +103,10 @@ TEST(LifetimeC, ConstructorsMakeTheRequestedContent) {
     ASSERT_NE(r.ptr, sentinel);
     ASSERT_NE(r.ptr, nullptr);
     EXPECT_EQ(content(r), row.expected);
+    // Room for the characters and no more, as std::string's own
+    // constructor from the same characters leaves.
+    EXPECT_EQ(vantrel_cpp_capacity(&r),
+              std::string(row.expected.data(), row.expected.size()).capacity());
     EXPECT_EQ(vantrel_cpp_c_str(&r), vantrel_cpp_data(&r));
     EXPECT_EQ(vantrel_cpp_c_str(&r)[row.expected.size()], '\0');
     vantrel_cpp_destroy(&r);
