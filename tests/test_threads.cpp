@@ -4,6 +4,9 @@
 // library has no shared state, so under ThreadSanitizer (scripts/check.d/
 // 60-tsan.sh) this must run without a report.
 //
+// Meanwhile each thread's last error of the twins is its own: threads that
+// fail in different ways at once each read back their own message.
+//
 // VANTREL_CPP_THREAD_ITERATIONS sets how often each reader runs every probe
 // (default: a few, so the test stays quick in the ordinary suites).
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "test_support.h"
 #include "vantrel-cpp-strings.h"
 
 namespace {
@@ -201,6 +205,13 @@ struct report {
   }
 };
 
+// Every thread starts once all exist, so that their calls overlap.
+void start_together(std::atomic<unsigned> &waiting) {
+  waiting.fetch_sub(1);
+  while (waiting.load() != 0)
+    std::this_thread::yield();
+}
+
 // A writer changes a string of its own through every changing form and
 // follows each step on a std::string.
 void write(int id, int rounds, report &out) {
@@ -252,17 +263,10 @@ TEST(Threads, ReadersShareStringsWhileWritersChangeTheirOwn) {
   std::vector<report> reports(readers + writers);
   std::atomic<unsigned> waiting{readers + writers};
 
-  // Every thread starts once all exist, so the calls overlap.
-  auto start_together = [&waiting] {
-    waiting.fetch_sub(1);
-    while (waiting.load() != 0)
-      std::this_thread::yield();
-  };
-
   std::vector<std::thread> threads;
   for (unsigned r = 0; r < readers; ++r)
     threads.emplace_back([&, r] {
-      start_together();
+      start_together(waiting);
       report &out = reports[r];
       for (int round = 0; round < rounds; ++round)
         // Each reader walks the probes from its own starting point.
@@ -275,7 +279,7 @@ TEST(Threads, ReadersShareStringsWhileWritersChangeTheirOwn) {
     });
   for (unsigned w = 0; w < writers; ++w)
     threads.emplace_back([&, w] {
-      start_together();
+      start_together(waiting);
       write(static_cast<int>(w), rounds * 4, reports[readers + w]);
     });
   for (auto &t : threads)
@@ -295,6 +299,111 @@ TEST(Threads, ReadersShareStringsWhileWritersChangeTheirOwn) {
   // The shared strings are as they were.
   EXPECT_EQ(data(sh.small, vcs::as_string), "the");
   EXPECT_EQ(data(sh.pattern, vcs::as_string), "quick brown");
+}
+
+TEST(Threads, EachThreadKeepsItsOwnLastError) {
+  using test_support::error_text;
+  const test_support::held shared_string("abcdef");
+  const vcs::cpp_string shared = shared_string.get();
+  const vcs::cpp_string none;
+  // What a thread's own string holds, for the texts of its failures.
+  const test_support::held model("own");
+  constexpr std::size_t maximum = VANTREL_CPP_MAX_SIZE;
+
+  // One way to fail for each thread, every message different.  A failure
+  // gets the thread's own string, which only that thread uses.
+  struct failure {
+    vantrel_cpp_status status;
+    std::string message;
+    std::function<vantrel_cpp_status(vcs::cpp_string &own)> fail;
+  };
+  const std::vector<failure> failures = {
+      {VANTREL_CPP_OUT_OF_RANGE,
+       error_text<std::out_of_range>([&] { vantrel_cpp_char_at(&shared, 9); }),
+       [&](vcs::cpp_string &) {
+         char c;
+         return vantrel_cpp_try_char_at(&shared, 9, &c);
+       }},
+      {VANTREL_CPP_OUT_OF_RANGE, error_text<std::out_of_range>([&] {
+         vcs::cpp_string r;
+         vantrel_cpp_substr(&r, &shared, 8, 1);
+       }),
+       [&](vcs::cpp_string &) {
+         vantrel_cpp_string r;
+         return vantrel_cpp_try_substr(&r, &shared, 8, 1);
+       }},
+      {VANTREL_CPP_OUT_OF_RANGE, error_text<std::out_of_range>([&] {
+         vcs::cpp_string r = model.get();
+         vantrel_cpp_erase_sequence(&r, 7, 1);
+       }),
+       [](vcs::cpp_string &own) {
+         return vantrel_cpp_try_erase_sequence(&own, 7, 1);
+       }},
+      {VANTREL_CPP_LENGTH_ERROR, "basic_string::_M_create",
+       [](vcs::cpp_string &own) {
+         return vantrel_cpp_try_reserve(&own, maximum + 1);
+       }},
+      {VANTREL_CPP_INVALID_ARGUMENT,
+       "vantrel_cpp_append_buffer: the buffer is null but its count is not 0",
+       [](vcs::cpp_string &own) {
+         return vantrel_cpp_try_append_buffer(&own, nullptr, 1);
+       }},
+      {VANTREL_CPP_NULL_HANDLE, "vantrel_cpp_try_size: the record s is null",
+       [](vcs::cpp_string &) {
+         std::size_t n;
+         return vantrel_cpp_try_size(nullptr, &n);
+       }},
+      {VANTREL_CPP_NULL_HANDLE,
+       "vantrel_cpp_try_compare: the record other refers to no string",
+       [&](vcs::cpp_string &) {
+         int r;
+         return vantrel_cpp_try_compare(&shared, &none, &r);
+       }},
+      {VANTREL_CPP_INVALID_ARGUMENT,
+       "vantrel_cpp_try_find_char: the result address result is null",
+       [&](vcs::cpp_string &) {
+         return vantrel_cpp_try_find_char(&shared, 'x', 0, nullptr);
+       }},
+  };
+
+  const int rounds = iterations() * 50;
+  std::vector<report> reports(failures.size());
+  std::atomic<unsigned> waiting{static_cast<unsigned>(failures.size())};
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < failures.size(); ++t)
+    threads.emplace_back([&, t] {
+      const failure &mine = failures[t];
+      report &out = reports[t];
+      vcs::cpp_string own = vcs::new_cpp_string("own");
+      start_together(waiting);
+      for (int round = 0; round < rounds; ++round) {
+        ++out.checks;
+        if (mine.fail(own) != mine.status)
+          out.mismatch("status in round " + std::to_string(round));
+        if (vantrel_cpp_last_error() != mine.message)
+          out.mismatch("round " + std::to_string(round) +
+                       " after the failure: " + vantrel_cpp_last_error());
+        // A success in between keeps the message.
+        std::size_t n = 0;
+        if (vantrel_cpp_try_size(&own, &n) != VANTREL_CPP_OK || n != 3)
+          out.mismatch("try_size in round " + std::to_string(round));
+        if (vantrel_cpp_last_error() != mine.message)
+          out.mismatch("round " + std::to_string(round) +
+                       " after a success: " + vantrel_cpp_last_error());
+      }
+      free(own);
+    });
+  for (auto &t : threads)
+    t.join();
+
+  for (std::size_t t = 0; t < failures.size(); ++t) {
+    SCOPED_TRACE("thread " + std::to_string(t) + ": " + failures[t].message);
+    EXPECT_EQ(reports[t].first_mismatch, "");
+    EXPECT_EQ(reports[t].checks, rounds);
+    for (std::size_t u = 0; u < t; ++u)
+      EXPECT_NE(failures[u].message, failures[t].message)
+          << "two threads would read the same message";
+  }
 }
 
 } // namespace
