@@ -15,6 +15,15 @@
 // At the end of every input all strings are released and the number of live
 // allocations must be back where it started; LeakSanitizer checks the rest.
 //
+// A step through the C interface may call every C function through its twin
+// (vantrel_cpp_try_NAME) instead, and must then get the status of the
+// exception the model raises, that exception's text as the last error, and
+// the same strings, records and result as the throwing form; a failed twin
+// writes no result.  Some of those steps first call each twin with a null
+// record, a record that refers to no string, or a null result address, and
+// check the refusal's status and message, and that it changed, allocated and
+// wrote nothing.
+//
 // Sizes that only huge counts can reach (above 2^32) fail to allocate, so the
 // model can predict std::bad_alloc for them; results between 16 KiB and 2^32
 // are skipped to keep every input fast.
@@ -29,6 +38,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -52,6 +63,7 @@ constexpr size_t allocation_limit = size_t{1} << 32;
 
 namespace allocator {
 long live = 0;
+long requests = 0;  // every allocation asked for, granted or not
 long countdown = 0; // > 0: allocations left until the armed failure
 bool fired = false;
 
@@ -62,6 +74,7 @@ void arm(long k) {
 void disarm() { countdown = 0; }
 
 void *allocate(size_t n) {
+  ++requests;
   if (countdown > 0 && --countdown == 0) {
     fired = true;
     return nullptr;
@@ -110,8 +123,7 @@ void operator delete[](void *p, const std::nothrow_t &) noexcept {
 
 namespace {
 
-// --- Results and outcomes
-// ------------------------------------------------------
+// --- Results and outcomes ---------------------------------------------------
 
 std::uint64_t hash(const char *p, size_t n) {
   std::uint64_t h = 14695981039346656037u;
@@ -179,6 +191,8 @@ std::string printable(std::string_view s) {
 }
 
 std::string describe(const outcome &o) {
+  if (o.thrown.rfind("VANTREL_CPP_", 0) == 0)
+    return "failed with " + o.thrown; // a twin's status and message
   if (!o.thrown.empty())
     return "threw " + o.thrown;
   std::string s = "returned {";
@@ -267,8 +281,131 @@ comparison three_way(std::string_view a, std::string_view b) {
   return {std::clamp<std::int64_t>(d, INT32_MIN, INT32_MAX), false};
 }
 
-// --- Arguments
-// -------------------------------------------------------------------
+// --- The twins --------------------------------------------------------------
+// A step through the C interface may call each C function's twin instead of
+// the function itself.  The twin's status and vantrel_cpp_last_error() are
+// recorded as the outcome "<status>: <message>", and the model's exception is
+// turned into the outcome the twin must give, so run() compares them as it
+// compares a throwing call's exception.
+
+const char *status_text(vantrel_cpp_status status) {
+  static const char *const names[] = {
+      "VANTREL_CPP_OK",           "VANTREL_CPP_OUT_OF_RANGE",
+      "VANTREL_CPP_LENGTH_ERROR", "VANTREL_CPP_INVALID_ARGUMENT",
+      "VANTREL_CPP_NO_MEMORY",    "VANTREL_CPP_NULL_HANDLE",
+      "VANTREL_CPP_UNKNOWN_ERROR"};
+  const auto i = static_cast<unsigned>(status);
+  return i < std::size(names) ? names[i] : "a status outside the enumeration";
+}
+
+// The status of each exception a throwing C function raises.
+vantrel_cpp_status status_for(const std::exception &e) {
+  if (dynamic_cast<const std::out_of_range *>(&e) != nullptr)
+    return VANTREL_CPP_OUT_OF_RANGE;
+  if (dynamic_cast<const std::length_error *>(&e) != nullptr)
+    return VANTREL_CPP_LENGTH_ERROR;
+  if (dynamic_cast<const std::logic_error *>(&e) != nullptr)
+    return VANTREL_CPP_INVALID_ARGUMENT;
+  if (dynamic_cast<const std::bad_alloc *>(&e) != nullptr)
+    return VANTREL_CPP_NO_MEMORY;
+  return VANTREL_CPP_UNKNOWN_ERROR;
+}
+
+// The outcome a twin gives where its throwing form raises e: the message is
+// kept to the capacity of the library's buffer.
+std::string twin_outcome(const std::exception &e) {
+  return std::string(status_text(status_for(e))) + ": " +
+         std::string(e.what()).substr(0, VANTREL_CPP_ERROR_CAPACITY - 1);
+}
+
+// What the fuzz target throws for a twin that failed, so that run() finds
+// the outcome where a throwing call leaves its exception.
+struct twin_failure {
+  vantrel_cpp_status status;
+};
+
+// The twin of a C function that returns R: the same parameters, then the
+// address of the result unless R is void.
+template <class R, class... P> struct twin_of {
+  using type = vantrel_cpp_status (*)(P..., R *);
+};
+template <class... P> struct twin_of<void, P...> {
+  using type = vantrel_cpp_status (*)(P...);
+};
+
+// A C function and its twin, for the tables of searches and relations.
+template <class R, class... P> struct c_function {
+  const char *twin_name;
+  R (*throwing)(P...);
+  typename twin_of<R, P...>::type twin;
+};
+#define C_FUNCTION(name)                                                       \
+  { "vantrel_cpp_try_" #name, vantrel_cpp_##name, vantrel_cpp_try_##name }
+
+template <class T>
+constexpr bool is_record = std::is_same_v<T, vantrel_cpp_string *> ||
+                           std::is_same_v<T, const vantrel_cpp_string *>;
+
+// Calls f on each argument of a call, left to right.
+template <class Tuple, class F> void for_each_argument(Tuple &t, F f) {
+  std::apply([&](auto &...a) { (f(a), ...); }, t);
+}
+
+template <class R, class Twin, class Tuple>
+vantrel_cpp_status invoke_twin(Twin twin, const Tuple &arguments, R *result) {
+  if constexpr (std::is_void_v<R>)
+    return std::apply(twin, arguments);
+  else
+    return std::apply([&](auto... a) { return twin(a..., result); }, arguments);
+}
+
+// How a twin tests each of its record parameters, in order.
+enum class record_kind {
+  string,   // must refer to a string
+  filled,   // a constructor's or substr's result: only the address is read
+  released, // destroy's: a record that refers to no string is nothing to do
+  unread,   // max_size's
+};
+struct record_rule {
+  record_kind kind;
+  const char *name;
+};
+// The records are s and other, each of which must refer to a string, except
+// in these twins.
+void record_rules(const char *twin, record_rule rules[2]) {
+  const std::string_view name(twin);
+  rules[0] = {record_kind::string, "s"};
+  rules[1] = {record_kind::string, "other"};
+  if (name.rfind("vantrel_cpp_try_init", 0) == 0) // every constructor
+    rules[0].kind = record_kind::filled;
+  else if (name == "vantrel_cpp_try_substr") {
+    rules[0] = {record_kind::filled, "result"};
+    rules[1] = {record_kind::string, "source"};
+  } else if (name == "vantrel_cpp_try_destroy")
+    rules[0].kind = record_kind::released;
+  else if (name == "vantrel_cpp_try_max_size")
+    rules[0].kind = record_kind::unread;
+}
+
+// The state of every slot, to show that a refused twin changed nothing.
+struct slot_state {
+  void *ptr = nullptr;
+  size_t size = 0;
+  size_t capacity = 0;
+  std::uint64_t content = 0;
+  bool operator==(const slot_state &o) const {
+    return ptr == o.ptr && size == o.size && capacity == o.capacity &&
+           content == o.content;
+  }
+};
+slot_state state_of(const vantrel_cpp_string &h) {
+  if (h.ptr == nullptr)
+    return {};
+  const size_t n = vantrel_cpp_size(&h);
+  return {h.ptr, n, vantrel_cpp_capacity(&h), hash(vantrel_cpp_data(&h), n)};
+}
+
+// --- Arguments --------------------------------------------------------------
 
 // A C text or buffer argument: null, the characters of a slot from an
 // offset (so a call may read the string it changes), or bytes of the input.
@@ -315,7 +452,23 @@ public:
     return -1;
   }
   // Whether the next call goes through the package (else the C interface).
-  bool package() { return byte() & 1; }
+  // The same byte chooses whether the C functions are called through their
+  // twins, and whether each twin is first called with a null record or
+  // result address, which it must refuse.
+  bool package() {
+    const std::uint8_t b = byte();
+    twin_ = (b & 3) == 2;
+    probe_ = twin_ && (b >> 2) % 4 == 0 ? 1 + byte() % 6 : 0;
+    return b & 1;
+  }
+  // A step with no package form: the byte only chooses the C form.
+  void c_form() { package(); }
+  // Each step chooses its form afresh.
+  void begin_step() {
+    twin_ = false;
+    probe_ = 0;
+    probed_[0] = '\0';
+  }
   // A handle for this layer: any slot for the package, which refuses null
   // handles, a live one for the C interface.
   int handle(bool through_package) {
@@ -463,6 +616,18 @@ public:
   // The next operation may replace slot t's record (release does).
   void replaces(int t) { rewritten_ = t; }
 
+  // Calls the C function `throwing` or, if the step chose the twins, its
+  // twin, which must give the same result or fail as `throwing` would (the
+  // failure is thrown as a twin_failure), changing nothing.  C_CALL names
+  // both from the function's name.
+  template <class R, class... P, class... A>
+  R call(const char *twin_name, R (*throwing)(P...),
+         typename twin_of<R, P...>::type twin, A &&...arguments);
+  template <class R, class... P, class... A>
+  R call(const c_function<R, P...> &f, A &&...arguments) {
+    return call(f.twin_name, f.throwing, f.twin, std::forward<A>(arguments)...);
+  }
+
   vcs::cpp_string lib[3];
   std::optional<std::string> model[3];
   long fail_at = 0; // > 0: the k-th allocation of the next call fails
@@ -472,19 +637,35 @@ public:
 private:
   [[noreturn]] void fail(const std::string &what, const outcome *got = nullptr,
                          const outcome *expected = nullptr);
+  [[noreturn]] void twin_mismatch(const char *what, vantrel_cpp_status got,
+                                  vantrel_cpp_status expected,
+                                  const char *expected_text);
+  // Calls a twin with one record or result address made null (or a record
+  // made to refer to no string), and checks its refusal.
+  template <class R, class Twin, class... P>
+  void probe(const char *twin_name, Twin twin, std::tuple<P...> arguments);
   void compare_slots();
 
   const std::uint8_t *next_;
   const std::uint8_t *end_;
   const char *name_ = "";
-  int rewritten_ = -1; // the slot whose record the operation may replace
+  int rewritten_ = -1;       // the slot whose record the operation may replace
+  bool twin_ = false;        // the step's C functions are called through twins
+  bool twin_called_ = false; // and the operation being run called one
+  int probe_ = 0; // > 0: which null argument each twin is probed with
+  char probed_[VANTREL_CPP_ERROR_CAPACITY + 64] = ""; // the last probe, traced
 };
+
+// A C function through its throwing form or its twin, as the step chose.
+#define C_CALL(c, name, ...)                                                   \
+  (c).call("vantrel_cpp_try_" #name, vantrel_cpp_##name,                       \
+           vantrel_cpp_try_##name, __VA_ARGS__)
 
 void context::fail(const std::string &what, const outcome *got,
                    const outcome *expected) {
   allocator::disarm();
-  std::fprintf(stderr, "\n*** MISMATCH in operation %d, %s: %s\n", ops, name_,
-               what.c_str());
+  std::fprintf(stderr, "\n*** MISMATCH in operation %d, %s%s: %s\n", ops, name_,
+               twin_called_ ? " through its twin" : "", what.c_str());
   if (got != nullptr)
     std::fprintf(stderr, "    library: %s\n", describe(*got).c_str());
   if (expected != nullptr)
@@ -539,6 +720,7 @@ void context::run(const char *name, Model model_call, Library library_call) {
       model_before[i] = model[i];
 
   outcome expected;
+  std::string expected_of_twin; // the outcome if the call goes through a twin
   sign_only = false;
   try {
     expected.returned = model_call();
@@ -548,6 +730,7 @@ void context::run(const char *name, Model model_call, Library library_call) {
     expected.thrown = null_handle_text;
   } catch (const std::exception &e) {
     expected.thrown = std::string(type_name(e)) + ": " + e.what();
+    expected_of_twin = twin_outcome(e);
   }
 
   void *record_before[3];
@@ -560,6 +743,7 @@ void context::run(const char *name, Model model_call, Library library_call) {
   outcome got;
   got.thrown.reserve(512); // describing a refusal must not allocate
   const long live_before = allocator::live;
+  twin_called_ = false;
   try {
     allocator::arm(armed);
     got.returned = library_call();
@@ -572,18 +756,30 @@ void context::run(const char *name, Model model_call, Library library_call) {
   } catch (const std::exception &e) {
     allocator::disarm();
     got.thrown.assign(type_name(e)).append(": ").append(e.what());
+  } catch (const twin_failure &f) {
+    allocator::disarm();
+    got.thrown.assign(status_text(f.status))
+        .append(": ")
+        .append(vantrel_cpp_last_error());
   } catch (...) {
     allocator::disarm();
     got.thrown.assign("an exception of no standard type");
   }
   got.fired = armed > 0 && allocator::fired;
   got.kept = allocator::live - live_before;
+  // A step that chose the twins may still run a form the package alone has.
+  if (twin_called_ && !expected_of_twin.empty())
+    expected.thrown = std::move(expected_of_twin);
 
   if (got.fired) {
     // Whatever the call would have done, it must now fail as a whole.
-    if (got.thrown != "std::bad_alloc: std::bad_alloc")
-      fail("the injected allocation failure did not reach the caller as "
-           "std::bad_alloc",
+    if (got.thrown != (twin_called_ ? "VANTREL_CPP_NO_MEMORY: std::bad_alloc"
+                                    : "std::bad_alloc: std::bad_alloc"))
+      fail(twin_called_
+               ? "the injected allocation failure did not reach the caller "
+                 "as VANTREL_CPP_NO_MEMORY"
+               : "the injected allocation failure did not reach the caller "
+                 "as std::bad_alloc",
            &got, &expected);
     for (int i = 0; i < 3; ++i)
       model[i] = std::move(model_before[i]);
@@ -607,7 +803,10 @@ void context::run(const char *name, Model model_call, Library library_call) {
          &got, &expected);
   compare_slots();
   if (tracing)
-    std::fprintf(stderr, "%3d %s%s: %s\n", ops,
+    std::fprintf(stderr, "%3d %s%s%s%s%s%s: %s\n", ops,
+                 twin_called_ ? "[twin] " : "",
+                 probed_[0] != '\0' ? "[refused first: " : "", probed_,
+                 probed_[0] != '\0' ? "] " : "",
                  armed == 0  ? ""
                  : got.fired ? "[an allocation failed] "
                              : "[failure armed, not reached] ",
@@ -648,19 +847,220 @@ void context::make(int t, const char *name, Model model_call,
       });
 }
 
-// --- Lifetime and raw access
-// -----------------------------------------------------
+void context::twin_mismatch(const char *what, vantrel_cpp_status got,
+                            vantrel_cpp_status expected,
+                            const char *expected_text) {
+  allocator::disarm();
+  fail(std::string(what) + ": the twin gave " + status_text(got) +
+       ", the last error \"" + printable(vantrel_cpp_last_error()) +
+       "\"; due: " + status_text(expected) + ", the last error \"" +
+       printable(expected_text) + "\"");
+}
+
+// Where a twin writes its result (a copied count is copy's), as bytes that a
+// failed twin must leave as they were.
+struct watched_bytes {
+  const unsigned char *at = nullptr;
+  size_t size = 0;
+  unsigned char saved[sizeof(void *)] = {};
+  template <class T> void watch(const T *p) {
+    static_assert(sizeof(T) <= sizeof saved, "a result fits the copy");
+    at = reinterpret_cast<const unsigned char *>(p);
+    size = p == nullptr ? 0 : sizeof(T);
+    if (size != 0)
+      std::memcpy(saved, at, size);
+  }
+  bool unchanged() const {
+    return size == 0 || std::memcmp(saved, at, size) == 0;
+  }
+};
+
+template <class R, class Tuple>
+watched_bytes
+watch_result(std::conditional_t<std::is_void_v<R>, char, R> *result,
+             Tuple &arguments) {
+  watched_bytes w;
+  if constexpr (std::is_void_v<R>) {
+    for_each_argument(arguments, [&](auto &a) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(a)>, size_t *>)
+        w.watch(a);
+    });
+  } else {
+    std::memset(static_cast<void *>(result), 0xa5, sizeof *result);
+    w.watch(result);
+  }
+  return w;
+}
+
+template <class R, class... P, class... A>
+R context::call(const char *twin_name, R (*throwing)(P...),
+                typename twin_of<R, P...>::type twin, A &&...arguments) {
+  if (!twin_)
+    return throwing(std::forward<A>(arguments)...);
+  twin_called_ = true;
+  auto values = std::tuple<P...>(std::forward<A>(arguments)...);
+  if (probe_ != 0)
+    probe<R>(twin_name, twin, values);
+
+  [[maybe_unused]] std::conditional_t<std::is_void_v<R>, char, R> result;
+  const watched_bytes written = watch_result<R>(&result, values);
+  char before[VANTREL_CPP_ERROR_CAPACITY];
+  std::snprintf(before, sizeof before, "%s", vantrel_cpp_last_error());
+  const vantrel_cpp_status status =
+      invoke_twin<R>(twin, values, std::is_void_v<R> ? nullptr : &result);
+  if (status == VANTREL_CPP_OK) {
+    if (std::strcmp(before, vantrel_cpp_last_error()) != 0)
+      twin_mismatch("a twin that succeeded changed the last error", status,
+                    status, before);
+    if constexpr (!std::is_void_v<R>)
+      return result;
+    else
+      return;
+  }
+  if (!written.unchanged())
+    twin_mismatch("a failed twin wrote its result", status, status,
+                  vantrel_cpp_last_error());
+  if (std::strcmp(vantrel_cpp_status_name(status), status_text(status)) != 0)
+    twin_mismatch("vantrel_cpp_status_name misnames the status", status, status,
+                  vantrel_cpp_status_name(status));
+  throw twin_failure{status};
+}
+
+template <class R, class Twin, class... P>
+void context::probe(const char *twin_name, Twin twin,
+                    std::tuple<P...> arguments) {
+  record_rule rules[2];
+  record_rules(twin_name, rules);
+  int records = 0;
+  bool copied = false; // copy's count is its result
+  void *record_before[2] = {};
+  for_each_argument(arguments, [&](auto &a) {
+    using T = std::decay_t<decltype(a)>;
+    if constexpr (is_record<T>) {
+      if (records < 2 && a != nullptr)
+        record_before[records] = a->ptr;
+      ++records;
+    } else if constexpr (std::is_same_v<T, size_t *>) {
+      copied = true;
+    }
+  });
+  const bool has_result = !std::is_void_v<R> || copied;
+
+  // probe_ 1, 2: the first record null, or referring to no string; 3, 4: the
+  // second; 5: the result address null; 6: both the first record and the
+  // result address null, where the record is refused first.
+  const int which = probe_ - 1;
+  int record = which == 2 || which == 3 ? 1 : 0;
+  bool null_record = which != 4;
+  bool no_string = which == 1 || which == 3;
+  bool null_result = which >= 4;
+  if (record >= records)
+    record = 0;
+  if (null_record &&
+      (records == 0 || rules[record].kind == record_kind::unread)) {
+    null_record = false;
+    null_result = true;
+  }
+  if (null_result && !has_result) {
+    null_result = false;
+    null_record = records > 0 && rules[0].kind != record_kind::unread;
+    record = 0;
+  }
+  if (!null_record && !null_result)
+    return;
+  if (null_record && rules[record].kind == record_kind::filled)
+    no_string = false;
+
+  vantrel_cpp_status expected = VANTREL_CPP_OK;
+  char expected_text[VANTREL_CPP_ERROR_CAPACITY];
+  std::snprintf(expected_text, sizeof expected_text, "%s",
+                vantrel_cpp_last_error());
+  if (null_record &&
+      !(no_string && rules[record].kind == record_kind::released)) {
+    expected = VANTREL_CPP_NULL_HANDLE;
+    std::snprintf(expected_text, sizeof expected_text, "%s: the record %s %s",
+                  twin_name, rules[record].name,
+                  no_string ? "refers to no string" : "is null");
+  } else if (null_result) {
+    expected = VANTREL_CPP_INVALID_ARGUMENT;
+    std::snprintf(expected_text, sizeof expected_text,
+                  "%s: the result address %s is null", twin_name,
+                  copied ? "copied" : "result");
+  }
+
+  slot_state slots_before[3];
+  for (int i = 0; i < 3; ++i)
+    slots_before[i] = state_of(lib[i]);
+  const long requests_before = allocator::requests;
+
+  vantrel_cpp_string none; // refers to no string
+  int k = 0;
+  for_each_argument(arguments, [&](auto &a) {
+    using T = std::decay_t<decltype(a)>;
+    if constexpr (is_record<T>) {
+      if (null_record && k == record)
+        a = no_string ? &none : nullptr;
+      ++k;
+    } else if constexpr (std::is_same_v<T, size_t *>) {
+      if (null_result)
+        a = nullptr;
+    }
+  });
+  [[maybe_unused]] std::conditional_t<std::is_void_v<R>, char, R> result;
+  const watched_bytes written = watch_result<R>(&result, arguments);
+  R *const where = std::is_void_v<R> || null_result ? nullptr : &result;
+  const vantrel_cpp_status status = invoke_twin<R>(twin, arguments, where);
+
+  if (expected == VANTREL_CPP_OK)
+    std::snprintf(probed_, sizeof probed_,
+                  "%s with a record %s that refers "
+                  "to no string: VANTREL_CPP_OK",
+                  twin_name, rules[record].name);
+  else
+    std::snprintf(probed_, sizeof probed_, "%s \"%s\"", status_text(expected),
+                  expected_text);
+  if (status != expected ||
+      std::strcmp(vantrel_cpp_last_error(), expected_text) != 0)
+    twin_mismatch("the twin answered a null argument wrongly", status, expected,
+                  expected_text);
+  if (!written.unchanged())
+    twin_mismatch("a refused twin wrote its result", status, expected,
+                  expected_text);
+  for (int i = 0; i < 3; ++i)
+    if (!(state_of(lib[i]) == slots_before[i]))
+      twin_mismatch("a refused twin changed a string or record", status,
+                    expected, expected_text);
+  k = 0;
+  for_each_argument(arguments, [&](auto &a) {
+    using T = std::decay_t<decltype(a)>;
+    if constexpr (is_record<T>) {
+      if (k < 2 && a != nullptr && a != &none && a->ptr != record_before[k])
+        twin_mismatch("a refused twin wrote a record", status, expected,
+                      expected_text);
+      ++k;
+    }
+  });
+  if (none.ptr != nullptr)
+    twin_mismatch("a refused twin wrote the record that refers to no string",
+                  status, expected, expected_text);
+  if (allocator::requests != requests_before)
+    twin_mismatch("a refused twin asked for memory", status, expected,
+                  expected_text);
+}
+
+// --- Lifetime and raw access ------------------------------------------------
 
 void construct(context &c) {
   const int t = c.slot();
   switch (c.byte() % 8) {
   case 0:
+    c.c_form();
     return c.make(
         t, "vantrel_cpp_init", [] { return std::string(); },
-        [](vantrel_cpp_string *r) { vantrel_cpp_init(r); });
+        [&](vantrel_cpp_string *r) { C_CALL(c, init, r); });
   case 1:
   case 2: {
-    const bool package = c.byte() & 1;
+    const bool package = c.package();
     const size_t count = c.edge(20);
     const char ch = c.character();
     return c.make(
@@ -673,12 +1073,12 @@ void construct(context &c) {
           if (package)
             *r = vcs::new_cpp_string(count, ch);
           else
-            vantrel_cpp_init_with_fill(r, count, ch);
+            C_CALL(c, init_with_fill, r, count, ch);
         });
   }
   case 3:
   case 4: {
-    const bool package = c.byte() & 1;
+    const bool package = c.package();
     const text_arg text = c.text();
     return c.make(
         t,
@@ -694,21 +1094,29 @@ void construct(context &c) {
           if (package)
             *r = vcs::new_cpp_string(c.library_pointer(text));
           else
-            vantrel_cpp_init_with_text(r, c.library_pointer(text));
+            C_CALL(c, init_with_text, r, c.library_pointer(text));
         });
   }
-  case 5: {
+  case 5: { // counted characters: a view, or a buffer that may be null
+    const bool package = c.package();
     const text_arg text = c.text();
-    const size_t n = text.null ? 0 : c.buffer_count(text, maximum);
+    const size_t n = package && text.null ? 0 : c.buffer_count(text, maximum);
     return c.make(
-        t, "new_cpp_string(string_view)",
-        [&] { // made in one construction, as by init_with_buffer
+        t,
+        package ? "new_cpp_string(string_view)"
+                : "vantrel_cpp_init_with_buffer",
+        [&] { // the package's view form is made by init_with_buffer too
+          const char *p = checked_buffer("vantrel_cpp_init_with_buffer",
+                                         c.model_pointer(text), n);
           check_count("basic_string::_M_create", n);
-          return c.model_buffer(text, n);
+          return std::string(p, n);
         },
         [&](vantrel_cpp_string *r) {
-          *r =
-              vcs::new_cpp_string(std::string_view(c.library_pointer(text), n));
+          if (package)
+            *r = vcs::new_cpp_string(
+                std::string_view(c.library_pointer(text), n));
+          else
+            C_CALL(c, init_with_buffer, r, c.library_pointer(text), n);
         });
   }
   case 6: {
@@ -747,7 +1155,7 @@ void release(context &c) {
           return v.add(c.lib[s].ptr == nullptr);
         }
         void *const address = c.lib[s].ptr;
-        vantrel_cpp_destroy(&c.lib[s]);
+        C_CALL(c, destroy, &c.lib[s]);
         v.add(c.lib[s].ptr == address); // destroy leaves the record alone
         c.lib[s].ptr = nullptr;
         return v;
@@ -776,16 +1184,15 @@ void raw_access(context &c) {
       },
       [&] {
         const char *p =
-            package ? vcs::c_str(c.lib[s]) : vantrel_cpp_c_str(&c.lib[s]);
+            package ? vcs::c_str(c.lib[s]) : C_CALL(c, c_str, &c.lib[s]);
         const char *q =
-            package ? vcs::data(c.lib[s]) : vantrel_cpp_data(&c.lib[s]);
+            package ? vcs::data(c.lib[s]) : C_CALL(c, data, &c.lib[s]);
         const size_t n = vantrel_cpp_size(&c.lib[s]);
         return value().add(p == q).add(p[n] == '\0').add(hash(p, n));
       });
 }
 
-// --- Size, capacity and element access
-// ---------------------------------------------
+// --- Size, capacity and element access --------------------------------------
 
 void queries(context &c) {
   const bool package = c.package();
@@ -807,14 +1214,15 @@ void queries(context &c) {
               capacity(h) >= n && max_size(h) == maximum &&
               vcs::npos() == npos);
         }
-        const size_t n = vantrel_cpp_size(&h);
+        const size_t n = C_CALL(c, size, &h);
         return value()
             .add(n)
-            .add(vantrel_cpp_length(&h))
-            .add(vantrel_cpp_empty(&h))
-            .add(vantrel_cpp_capacity(&h) >= n &&
-                 vantrel_cpp_max_size(nullptr) == maximum &&
-                 vantrel_cpp_npos() == npos);
+            .add(C_CALL(c, length, &h))
+            .add(C_CALL(c, empty, &h))
+            .add(C_CALL(c, capacity, &h) >= n &&
+                 C_CALL(c, max_size, nullptr) == maximum &&
+                 c.call("vantrel_cpp_try_npos", vantrel_cpp_npos,
+                        vantrel_cpp_try_npos) == npos);
       });
 }
 
@@ -840,7 +1248,7 @@ void char_at_op(context &c) {
       },
       [&] {
         const char ch = package ? vcs::char_at(c.lib[s], pos)
-                                : vantrel_cpp_char_at(&c.lib[s], pos);
+                                : C_CALL(c, char_at, &c.lib[s], pos);
         return value().add(static_cast<unsigned char>(ch));
       });
 }
@@ -875,7 +1283,7 @@ void copy_op(context &c) {
         if (package) {
           n = vcs::copy(c.lib[s], destination, count, pos);
         } else {
-          vantrel_cpp_copy(&c.lib[s], destination, count, pos, &n);
+          C_CALL(c, copy, &c.lib[s], destination, count, pos, &n);
         }
         // Nothing is written after the characters copied.
         return value()
@@ -905,7 +1313,7 @@ void clear_pop_push(context &c) {
           if (package)
             vcs::clear(c.lib[s]);
           else
-            vantrel_cpp_clear(&c.lib[s]);
+            C_CALL(c, clear, &c.lib[s]);
           return value().add(vantrel_cpp_capacity(&c.lib[s]) == before);
         });
   if (which == 1)
@@ -921,7 +1329,7 @@ void clear_pop_push(context &c) {
           if (package)
             vcs::pop_back(c.lib[s]);
           else
-            vantrel_cpp_pop_back(&c.lib[s]);
+            C_CALL(c, pop_back, &c.lib[s]);
           return value();
         });
   c.run(
@@ -936,7 +1344,7 @@ void clear_pop_push(context &c) {
         if (package)
           vcs::push_back(c.lib[s], ch);
         else
-          vantrel_cpp_push_back(&c.lib[s], ch);
+          C_CALL(c, push_back, &c.lib[s], ch);
         return value();
       });
 }
@@ -961,7 +1369,7 @@ void reserve_resize(context &c) {
           if (package)
             vcs::reserve(c.lib[s], count);
           else
-            vantrel_cpp_reserve(&c.lib[s], count);
+            C_CALL(c, reserve, &c.lib[s], count);
           return value().add(vantrel_cpp_capacity(&c.lib[s]) >= count);
         });
   case 1:
@@ -977,7 +1385,7 @@ void reserve_resize(context &c) {
           if (package)
             vcs::resize(c.lib[s], count);
           else
-            vantrel_cpp_resize(&c.lib[s], count);
+            C_CALL(c, resize, &c.lib[s], count);
           return value();
         });
   default:
@@ -993,7 +1401,7 @@ void reserve_resize(context &c) {
           if (package)
             vcs::resize(c.lib[s], count, ch);
           else
-            vantrel_cpp_resize_with_fill(&c.lib[s], count, ch);
+            C_CALL(c, resize_with_fill, &c.lib[s], count, ch);
           return value();
         });
   }
@@ -1019,7 +1427,7 @@ void substr_op(context &c) {
       },
       [&](vantrel_cpp_string *r) {
         if (!package)
-          vantrel_cpp_substr(r, &c.lib[source], pos, count);
+          C_CALL(c, substr, r, &c.lib[source], pos, count);
         else if (defaults == 3)
           *r = vcs::substr(c.lib[source]);
         else if (defaults == 2)
@@ -1047,13 +1455,12 @@ void swap_op(context &c) {
         if (package)
           vcs::swap(c.lib[a], c.lib[b]);
         else
-          vantrel_cpp_swap_strings(&c.lib[a], &c.lib[b]);
+          C_CALL(c, swap_strings, &c.lib[a], &c.lib[b]);
         return value();
       });
 }
 
-// --- Append and assign
-// --------------------------------------------------------------
+// --- Append and assign ------------------------------------------------------
 
 void append_op(context &c) {
   const bool package = c.package();
@@ -1079,7 +1486,7 @@ void append_op(context &c) {
           if (package)
             vcs::append(c.lib[s], c.lib[o]);
           else
-            vantrel_cpp_append_string(&c.lib[s], &c.lib[o]);
+            C_CALL(c, append_string, &c.lib[s], &c.lib[o]);
           return value();
         });
   }
@@ -1104,7 +1511,7 @@ void append_op(context &c) {
         },
         [&] {
           if (!package)
-            vantrel_cpp_append_substring(&c.lib[s], &c.lib[o], pos, count);
+            C_CALL(c, append_substring, &c.lib[s], &c.lib[o], pos, count);
           else if (no_count)
             vcs::append(c.lib[s], c.lib[o], pos);
           else
@@ -1128,7 +1535,7 @@ void append_op(context &c) {
           if (package)
             vcs::append(c.lib[s], c.library_pointer(text));
           else
-            vantrel_cpp_append_text(&c.lib[s], c.library_pointer(text));
+            C_CALL(c, append_text, &c.lib[s], c.library_pointer(text));
           return value();
         });
   }
@@ -1153,7 +1560,7 @@ void append_op(context &c) {
         [&] {
           const char *p = c.library_pointer(text);
           if (form == 0)
-            vantrel_cpp_append_buffer(&c.lib[s], p, count);
+            C_CALL(c, append_buffer, &c.lib[s], p, count);
           else if (form == 1)
             vcs::append(c.lib[s], p, count);
           else
@@ -1176,7 +1583,7 @@ void append_op(context &c) {
           if (package)
             vcs::append(c.lib[s], count, ch);
           else
-            vantrel_cpp_append_fill(&c.lib[s], count, ch);
+            C_CALL(c, append_fill, &c.lib[s], count, ch);
           return value();
         });
   }
@@ -1205,7 +1612,7 @@ void assign_op(context &c) {
           if (package)
             vcs::assign(c.lib[s], c.lib[o]);
           else
-            vantrel_cpp_assign_string(&c.lib[s], &c.lib[o]);
+            C_CALL(c, assign_string, &c.lib[s], &c.lib[o]);
           return value();
         });
   }
@@ -1226,7 +1633,7 @@ void assign_op(context &c) {
           if (package)
             vcs::assign(c.lib[s], c.library_pointer(text));
           else
-            vantrel_cpp_assign_text(&c.lib[s], c.library_pointer(text));
+            C_CALL(c, assign_text, &c.lib[s], c.library_pointer(text));
           return value();
         });
   }
@@ -1258,15 +1665,14 @@ void assign_op(context &c) {
           if (package)
             vcs::assign(c.lib[s], ch);
           else
-            vantrel_cpp_assign_char(&c.lib[s], ch);
+            C_CALL(c, assign_char, &c.lib[s], ch);
           return value();
         });
   }
   }
 }
 
-// --- Insert, replace and erase
-// ----------------------------------------------------
+// --- Insert, replace and erase ----------------------------------------------
 
 void erase_op(context &c) {
   const bool package = c.package();
@@ -1288,7 +1694,7 @@ void erase_op(context &c) {
       },
       [&] {
         if (!package)
-          vantrel_cpp_erase_sequence(&c.lib[s], pos, count);
+          C_CALL(c, erase_sequence, &c.lib[s], pos, count);
         else if (defaults == 3)
           vcs::erase(c.lib[s]);
         else if (defaults == 2)
@@ -1332,7 +1738,7 @@ void insert_op(context &c) {
           if (package)
             vcs::insert(c.lib[s], pos, c.lib[o]);
           else
-            vantrel_cpp_insert_string(&c.lib[s], pos, &c.lib[o]);
+            C_CALL(c, insert_string, &c.lib[s], pos, &c.lib[o]);
           return value();
         });
   }
@@ -1358,8 +1764,8 @@ void insert_op(context &c) {
         },
         [&] {
           if (!package)
-            vantrel_cpp_insert_substring(&c.lib[s], pos, &c.lib[o], other_pos,
-                                         count);
+            C_CALL(c, insert_substring, &c.lib[s], pos, &c.lib[o], other_pos,
+                   count);
           else if (no_count)
             vcs::insert(c.lib[s], pos, c.lib[o], other_pos);
           else
@@ -1383,7 +1789,7 @@ void insert_op(context &c) {
           if (package)
             vcs::insert(c.lib[s], pos, c.library_pointer(text));
           else
-            vantrel_cpp_insert_text(&c.lib[s], pos, c.library_pointer(text));
+            C_CALL(c, insert_text, &c.lib[s], pos, c.library_pointer(text));
           return value();
         });
   }
@@ -1411,7 +1817,7 @@ void insert_op(context &c) {
         [&] {
           const char *p = c.library_pointer(text);
           if (form == 0)
-            vantrel_cpp_insert_buffer(&c.lib[s], pos, p, count);
+            C_CALL(c, insert_buffer, &c.lib[s], pos, p, count);
           else if (form == 1)
             vcs::insert(c.lib[s], pos, p, count);
           else
@@ -1435,7 +1841,7 @@ void insert_op(context &c) {
           if (package)
             vcs::insert(c.lib[s], pos, count, ch);
           else
-            vantrel_cpp_insert_fill(&c.lib[s], pos, count, ch);
+            C_CALL(c, insert_fill, &c.lib[s], pos, count, ch);
           return value();
         });
   }
@@ -1471,7 +1877,7 @@ void replace_op(context &c) {
           if (package)
             vcs::replace(c.lib[s], pos, count, c.lib[o]);
           else
-            vantrel_cpp_replace_string(&c.lib[s], pos, count, &c.lib[o]);
+            C_CALL(c, replace_string, &c.lib[s], pos, count, &c.lib[o]);
           return value();
         });
   }
@@ -1497,8 +1903,8 @@ void replace_op(context &c) {
         },
         [&] {
           if (!package)
-            vantrel_cpp_replace_substring(&c.lib[s], pos, count, &c.lib[o],
-                                          other_pos, other_count);
+            C_CALL(c, replace_substring, &c.lib[s], pos, count, &c.lib[o],
+                   other_pos, other_count);
           else if (no_count)
             vcs::replace(c.lib[s], pos, count, c.lib[o], other_pos);
           else
@@ -1525,8 +1931,8 @@ void replace_op(context &c) {
           if (package)
             vcs::replace(c.lib[s], pos, count, c.library_pointer(text));
           else
-            vantrel_cpp_replace_text(&c.lib[s], pos, count,
-                                     c.library_pointer(text));
+            C_CALL(c, replace_text, &c.lib[s], pos, count,
+                   c.library_pointer(text));
           return value();
         });
   }
@@ -1555,7 +1961,7 @@ void replace_op(context &c) {
         [&] {
           const char *p = c.library_pointer(text);
           if (form == 0)
-            vantrel_cpp_replace_buffer(&c.lib[s], pos, count, p, buffer_count);
+            C_CALL(c, replace_buffer, &c.lib[s], pos, count, p, buffer_count);
           else if (form == 1)
             vcs::replace(c.lib[s], pos, count, p, buffer_count);
           else
@@ -1582,24 +1988,25 @@ void replace_op(context &c) {
           if (package)
             vcs::replace(c.lib[s], pos, count, fill, ch);
           else
-            vantrel_cpp_replace_fill(&c.lib[s], pos, count, fill, ch);
+            C_CALL(c, replace_fill, &c.lib[s], pos, count, fill, ch);
           return value();
         });
   }
   }
 }
 
-// --- Search
-// ---------------------------------------------------------------------------
+// --- Search -----------------------------------------------------------------
 // std::string's own members are the model: the library's results are those.
 
 struct search_family {
   const char *name;
-  size_t (*c_string)(const vantrel_cpp_string *, const vantrel_cpp_string *,
-                     size_t);
-  size_t (*c_text)(const vantrel_cpp_string *, const char *, size_t);
-  size_t (*c_buffer)(const vantrel_cpp_string *, const char *, size_t, size_t);
-  size_t (*c_char)(const vantrel_cpp_string *, char, size_t);
+  c_function<size_t, const vantrel_cpp_string *, const vantrel_cpp_string *,
+             size_t>
+      c_string;
+  c_function<size_t, const vantrel_cpp_string *, const char *, size_t> c_text;
+  c_function<size_t, const vantrel_cpp_string *, const char *, size_t, size_t>
+      c_buffer;
+  c_function<size_t, const vantrel_cpp_string *, char, size_t> c_char;
   size_t (*package_string)(vcs::cpp_string, vcs::cpp_string, size_t);
   size_t (*package_text)(vcs::cpp_string, const char *, size_t);
   size_t (*package_buffer)(vcs::cpp_string, const char *, size_t, size_t);
@@ -1611,8 +2018,8 @@ struct search_family {
 
 #define SEARCH_FAMILY(name, member, default_pos)                               \
   search_family {                                                              \
-#name, vantrel_cpp_##name##_string, vantrel_cpp_##name##_text,             \
-        vantrel_cpp_##name##_buffer, vantrel_cpp_##name##_char,                \
+#name, C_FUNCTION(name##_string), C_FUNCTION(name##_text),                 \
+        C_FUNCTION(name##_buffer), C_FUNCTION(name##_char),                    \
         [](vcs::cpp_string s, vcs::cpp_string o, size_t pos) {                 \
           return vcs::name(s, o, pos);                                         \
         },                                                                     \
@@ -1687,8 +2094,9 @@ void search_op(context &c) {
               f.model_buffer(m, other.data(), pos, other.size()));
         },
         [&] {
-          return value().add(package ? f.package_string(c.lib[s], c.lib[o], pos)
-                                     : f.c_string(&c.lib[s], &c.lib[o], pos));
+          return value().add(
+              package ? f.package_string(c.lib[s], c.lib[o], pos)
+                      : c.call(f.c_string, &c.lib[s], &c.lib[o], pos));
         });
   }
   case 1:
@@ -1711,7 +2119,7 @@ void search_op(context &c) {
         [&] {
           const char *p = c.library_pointer(text);
           if (!package)
-            return value().add(f.c_text(&c.lib[s], p, pos));
+            return value().add(c.call(f.c_text, &c.lib[s], p, pos));
           return value().add(by_default ? search_default(family, c.lib[s], p)
                                         : f.package_text(c.lib[s], p, pos));
         });
@@ -1733,8 +2141,9 @@ void search_op(context &c) {
         },
         [&] {
           const char *p = c.library_pointer(text);
-          return value().add(package ? f.package_buffer(c.lib[s], p, pos, n)
-                                     : f.c_buffer(&c.lib[s], p, pos, n));
+          return value().add(package
+                                 ? f.package_buffer(c.lib[s], p, pos, n)
+                                 : c.call(f.c_buffer, &c.lib[s], p, pos, n));
         });
   }
   default: {
@@ -1746,14 +2155,13 @@ void search_op(context &c) {
         [&] { return value().add(f.model_char(c.need_string(s), ch, pos)); },
         [&] {
           return value().add(package ? f.package_char(c.lib[s], ch, pos)
-                                     : f.c_char(&c.lib[s], ch, pos));
+                                     : c.call(f.c_char, &c.lib[s], ch, pos));
         });
   }
   }
 }
 
-// --- Compare
-// ----------------------------------------------------------------------------
+// --- Compare ----------------------------------------------------------------
 
 value compared(context &c, comparison r) {
   c.sign_only = r.sign_only;
@@ -1787,7 +2195,7 @@ void compare_op(context &c) {
         [&] {
           return compared(c, package
                                  ? vcs::compare(c.lib[s], c.lib[o])
-                                 : vantrel_cpp_compare(&c.lib[s], &c.lib[o]));
+                                 : C_CALL(c, compare, &c.lib[s], &c.lib[o]));
         });
   }
   case 1: {
@@ -1808,8 +2216,8 @@ void compare_op(context &c) {
         [&] {
           return compared(c, package
                                  ? vcs::compare(c.lib[s], pos, count, c.lib[o])
-                                 : vantrel_cpp_compare_with_substring(
-                                       &c.lib[s], pos, count, &c.lib[o]));
+                                 : C_CALL(c, compare_with_substring, &c.lib[s],
+                                          pos, count, &c.lib[o]));
         });
   }
   case 2: {
@@ -1834,9 +2242,8 @@ void compare_op(context &c) {
           return compared(
               c, package ? vcs::compare(c.lib[s], pos, count, c.lib[o],
                                         other_pos, other_count)
-                         : vantrel_cpp_compare_substrings(&c.lib[s], pos, count,
-                                                          &c.lib[o], other_pos,
-                                                          other_count));
+                         : C_CALL(c, compare_substrings, &c.lib[s], pos, count,
+                                  &c.lib[o], other_pos, other_count));
         });
   }
   case 3: {
@@ -1853,7 +2260,7 @@ void compare_op(context &c) {
           const char *p = c.library_pointer(text);
           return compared(c, package
                                  ? vcs::compare(c.lib[s], p)
-                                 : vantrel_cpp_compare_with_text(&c.lib[s], p));
+                                 : C_CALL(c, compare_with_text, &c.lib[s], p));
         });
   }
   case 4: {
@@ -1873,8 +2280,8 @@ void compare_op(context &c) {
         [&] {
           const char *p = c.library_pointer(text);
           return compared(c, package ? vcs::compare(c.lib[s], pos, count, p)
-                                     : vantrel_cpp_compare_substring_with_text(
-                                           &c.lib[s], pos, count, p));
+                                     : C_CALL(c, compare_substring_with_text,
+                                              &c.lib[s], pos, count, p));
         });
   }
   default: {
@@ -1895,10 +2302,9 @@ void compare_op(context &c) {
         },
         [&] {
           const char *p = c.library_pointer(text);
-          return compared(c, package
-                                 ? vcs::compare(c.lib[s], pos, count, p, n)
-                                 : vantrel_cpp_compare_substring_with_buffer(
-                                       &c.lib[s], pos, count, p, n));
+          return compared(c, package ? vcs::compare(c.lib[s], pos, count, p, n)
+                                     : C_CALL(c, compare_substring_with_buffer,
+                                              &c.lib[s], pos, count, p, n));
         });
   }
   }
@@ -1973,22 +2379,21 @@ bool package_relation(int relation, vcs::cpp_string a, const char *b) {
 
 struct c_relation {
   const char *name;
-  bool (*strings)(const vantrel_cpp_string *, const vantrel_cpp_string *);
-  bool (*text_string)(const char *, const vantrel_cpp_string *);
-  bool (*string_text)(const vantrel_cpp_string *, const char *);
+  c_function<bool, const vantrel_cpp_string *, const vantrel_cpp_string *>
+      strings;
+  c_function<bool, const char *, const vantrel_cpp_string *> text_string;
+  c_function<bool, const vantrel_cpp_string *, const char *> string_text;
 };
+#define C_RELATION(name)                                                       \
+  {                                                                            \
+#name, C_FUNCTION(name##_strings), C_FUNCTION(name##_text_string),         \
+        C_FUNCTION(name##_string_text)                                         \
+  }
 const c_relation c_relations[] = {
-    {"eq", vantrel_cpp_eq_strings, vantrel_cpp_eq_text_string,
-     vantrel_cpp_eq_string_text},
-    {"lt", vantrel_cpp_lt_strings, vantrel_cpp_lt_text_string,
-     vantrel_cpp_lt_string_text},
-    {"le", vantrel_cpp_le_strings, vantrel_cpp_le_text_string,
-     vantrel_cpp_le_string_text},
-    {"gt", vantrel_cpp_gt_strings, vantrel_cpp_gt_text_string,
-     vantrel_cpp_gt_string_text},
-    {"ge", vantrel_cpp_ge_strings, vantrel_cpp_ge_text_string,
-     vantrel_cpp_ge_string_text},
+    C_RELATION(eq), C_RELATION(lt), C_RELATION(le),
+    C_RELATION(gt), C_RELATION(ge),
 };
+#undef C_RELATION
 
 void relation_op(context &c) {
   const bool package = c.package();
@@ -2004,8 +2409,9 @@ void relation_op(context &c) {
     const int o = c.handle(package);
     if (o < 0)
       return;
-    std::snprintf(name, sizeof name, "%s (strings, %s)",
-                  package ? "operator" : "vantrel_cpp_", c_name);
+    std::snprintf(name, sizeof name,
+                  package ? "operator (strings, %s)" : "vantrel_cpp_%s_strings",
+                  c_name);
     return c.run(
         name,
         [&] {
@@ -2015,7 +2421,8 @@ void relation_op(context &c) {
         [&] {
           return value().add(
               package ? package_relation(relation, c.lib[s], c.lib[o])
-                      : c_relations[relation].strings(&c.lib[s], &c.lib[o]));
+                      : c.call(c_relations[relation].strings, &c.lib[s],
+                               &c.lib[o]));
         });
   }
   const text_arg text = c.text();
@@ -2043,13 +2450,13 @@ void relation_op(context &c) {
                                  ? package_relation(relation, p, c.lib[s])
                                  : package_relation(relation, c.lib[s], p));
         return value().add(
-            text_first ? c_relations[relation].text_string(p, &c.lib[s])
-                       : c_relations[relation].string_text(&c.lib[s], p));
+            text_first
+                ? c.call(c_relations[relation].text_string, p, &c.lib[s])
+                : c.call(c_relations[relation].string_text, &c.lib[s], p));
       });
 }
 
-// --- The input
-// ------------------------------------------------------------------------
+// --- The input --------------------------------------------------------------
 
 void fail_next(context &c) { c.fail_at = 1 + c.byte() % 8; }
 
@@ -2073,8 +2480,10 @@ void run_input(const std::uint8_t *data, size_t size) {
     vantrel_cpp_append_buffer(&c.lib[i], text.data(), text.size());
     c.model[i] = text;
   }
-  while (!c.done() && c.ops < max_operations)
+  while (!c.done() && c.ops < max_operations) {
+    c.begin_step();
     operations[c.byte() % std::size(operations)](c);
+  }
 }
 
 } // namespace
