@@ -3,28 +3,43 @@ include(CheckIPOSupported)
 
 set(VANTREL_CPP_WARNINGS -Wall -Wextra -Wpedantic)
 
-# Sets up the shared library target: C++17, version and SONAME, hidden
-# symbols, warnings, and the flags that keep calls inside the library direct.
+# Sets up the library target, shared or static: C++17, hidden symbols,
+# warnings and hardening; a shared library also gets its version, SONAME,
+# export map and the flags that keep calls inside it direct; a static one
+# tells its consumers so and brings the C++ runtime they must link.
 function(vantrel_cpp_setup_library target)
   target_compile_features(${target} PUBLIC cxx_std_17)
   set_target_properties(${target} PROPERTIES
     CXX_EXTENSIONS OFF
-    VERSION ${PROJECT_VERSION}
-    SOVERSION ${PROJECT_VERSION_MAJOR}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     EXPORT_NAME vantrel_cpp)
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/shim>
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/strings>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/strings>)
   target_compile_definitions(${target} PRIVATE VANTREL_CPP_BUILDING)
   target_compile_options(${target} PRIVATE ${VANTREL_CPP_WARNINGS})
+  if(VANTREL_CPP_HARDEN)
+    vantrel_cpp_harden(${target})
+  endif()
 
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    vantrel_cpp_setup_static(${target})
+  else()
+    vantrel_cpp_setup_shared(${target})
+  endif()
+endfunction()
+
+function(vantrel_cpp_setup_shared target)
+  set_target_properties(${target} PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR})
   # The package's calls into the C functions, and the C functions' calls to
   # each other, need not go through the PLT: nobody may interpose them.
-  check_cxx_compiler_flag(-fno-semantic-interposition has_no_interposition)
-  if(has_no_interposition)
+  check_cxx_compiler_flag(-fno-semantic-interposition
+    VANTREL_CPP_HAS_NO_SEMANTIC_INTERPOSITION)
+  if(VANTREL_CPP_HAS_NO_SEMANTIC_INTERPOSITION)
     target_compile_options(${target} PRIVATE -fno-semantic-interposition)
   endif()
   # Export exactly the C functions and the package; standard-library template
@@ -39,5 +54,61 @@ function(vantrel_cpp_setup_library target)
     if(ipo_ok)
       set_property(TARGET ${target} PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
     endif()
+  endif()
+endfunction()
+
+# The archive holds plain object code, which any linker can use (LTO
+# bytecode would tie it to the compiler that built it).  Consumers compile
+# the header without export attributes, and link the C++ runtime even when
+# they link with the C compiler.
+function(vantrel_cpp_setup_static target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_definitions(${target} PUBLIC VANTREL_CPP_STATIC)
+  vantrel_cpp_runtime_libraries(runtime)
+  target_link_libraries(${target} INTERFACE ${runtime})
+endfunction()
+
+# The libraries the C++ compiler links that the C compiler does not
+# (libstdc++ or libc++, libm): what a C program needs to link the archive.
+function(vantrel_cpp_runtime_libraries out)
+  set(runtime ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
+  if(CMAKE_C_IMPLICIT_LINK_LIBRARIES)
+    list(REMOVE_ITEM runtime ${CMAKE_C_IMPLICIT_LINK_LIBRARIES})
+  endif()
+  list(REMOVE_DUPLICATES runtime)
+  set(${out} ${runtime} PARENT_SCOPE)
+endfunction()
+
+# The hardening a distribution asks of a library: stack protector and
+# stack-clash protection, control-flow protection on x86-64, fortified libc
+# calls where optimising, and read-only relocations bound at load time.
+# Flags a packager already passes are not added twice.
+function(vantrel_cpp_harden target)
+  set(found)
+  set(flags -fstack-protector-strong -fstack-clash-protection)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    list(APPEND flags -fcf-protection)
+  endif()
+  foreach(flag IN LISTS flags)
+    string(MAKE_C_IDENTIFIER "VANTREL_CPP_HAS${flag}" has)
+    string(TOUPPER "${has}" has)
+    check_cxx_compiler_flag(${flag} ${has})
+    if(${has})
+      list(APPEND found ${flag})
+    endif()
+  endforeach()
+  target_compile_options(${target} PRIVATE ${found})
+  string(FIND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}}"
+    "_FORTIFY_SOURCE" fortify_given)
+  if(fortify_given EQUAL -1)
+    target_compile_definitions(${target} PRIVATE
+      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "STATIC_LIBRARY")
+    # With link-time optimisation the code is generated at the link, which
+    # must be given the code-generation flags again.
+    target_link_options(${target} PRIVATE ${found}
+      -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
   endif()
 endfunction()

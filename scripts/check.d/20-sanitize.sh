@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$VANTREL_CPP_ROOT"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVANTREL_CPP_LTO=OFF -DVANTREL_CPP_BINDINGS_TEST=OFF \
+  -DVANTREL_CPP_LTO=OFF -DVANTREL_CPP_BINDINGS_TEST=OFF -DVANTREL_CPP_HARDEN=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null

@@ -1,0 +1,1 @@
+# The Debian packages (filled in with them).
