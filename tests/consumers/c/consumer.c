@@ -1,14 +1,16 @@
 /* A C11 client of the installed library, built with
- * `cc -std=c11 $(pkg-config --cflags --libs vantrel_cpp)`: it creates a
- * string, appends to it, searches it and destroys it through the twins, and
- * handles a failed call.  The check compares its output with expected.txt. */
+ * `cc -std=c11 $(pkg-config [--static] --cflags --libs vantrel_cpp)` and by
+ * the C-only CMake project in ../find-package-c: it creates a string, appends
+ * to it, searches it and destroys it through the twins, and handles a failed
+ * call.  The check compares its output with expected.txt. */
 #include <stdio.h>
 #include <string.h>
 
 #include "vantrel-cpp.h"
 
 int main(void) {
-  /* EXPECTED_VERSION is pkg-config's Version field. */
+  /* EXPECTED_VERSION is the version that pkg-config or the CMake package
+   * reports. */
   char version[32];
   vantrel_cpp_string s = {NULL};
   size_t at = 0, size = 0, missing = 0;

@@ -10,6 +10,9 @@ static_assert(VANTREL_CPP_VERSION_MAJOR == PACKAGE_VERSION_MAJOR &&
                   VANTREL_CPP_VERSION_MINOR == PACKAGE_VERSION_MINOR &&
                   VANTREL_CPP_VERSION_PATCH == PACKAGE_VERSION_PATCH,
               "the header is the version that the CMake package reports");
+#if defined(VANTREL_CPP_STATIC) != PACKAGE_LIBRARY_STATIC
+#error "VANTREL_CPP_STATIC does not match the library the package gave"
+#endif
 
 namespace vcs = vantrel::cpp::strings;
 

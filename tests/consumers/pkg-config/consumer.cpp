@@ -1,8 +1,8 @@
 // A client of the installed package, built with plain
-// `c++ -std=c++17 $(pkg-config --cflags --libs vantrel_cpp)`: counted texts
-// with NUL characters, a std::string copy handed across the library boundary,
-// comparison and a position error.  The check compares its output with
-// expected.txt.
+// `c++ -std=c++17 $(pkg-config [--static] --cflags --libs vantrel_cpp)`:
+// counted texts with NUL characters, a std::string copy handed across the
+// library boundary, comparison and a position error.  The check compares its
+// output with expected.txt.
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
