@@ -167,13 +167,14 @@ exported=$(nm -D --defined-only "$dir/libwords.so" | awk '$2 == "T" && /vantrel/
 run "add_subdirectory parent (clang)" embedded "$dir/embedded_program" static
 
 # This parent installs its program with the shared library it builds; the
-# program's RPATH, $ORIGIN/../lib, finds the library in the installed tree.
+# program's RPATH, $ORIGIN/../LIBDIR, finds the library in the installed tree.
 embed fetch-content -DEMBED_WITH=FetchContent -DEMBED_INSTALL=ON \
   -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
-cmake --install "$build/embedded/fetch-content" --prefix "$scratch/parent" \
-  >/dev/null
+dir="$build/embedded/fetch-content"
+cmake --install "$dir" --prefix "$scratch/parent" >/dev/null
+parent_libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$dir/CMakeCache.txt")
 run "installed FetchContent parent (gcc)" embedded \
-  "$scratch/parent/bin/embedded_program" "$scratch/parent/lib"
+  "$scratch/parent/bin/embedded_program" "$scratch/parent/$parent_libdir"
 
 # --- Hardening ------------------------------------------------------------
 # hardening-check exits non-zero when an item it checks says "no".
