@@ -70,10 +70,14 @@ endfunction()
 
 # The libraries the C++ compiler links that the C compiler does not
 # (libstdc++ or libc++, libm): what a C program needs to link the archive.
+# Where C is not enabled, the C compiler's own are the C library and the
+# compiler's support libraries.
 function(vantrel_cpp_runtime_libraries out)
   set(runtime ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
   if(CMAKE_C_IMPLICIT_LINK_LIBRARIES)
     list(REMOVE_ITEM runtime ${CMAKE_C_IMPLICIT_LINK_LIBRARIES})
+  else()
+    list(FILTER runtime EXCLUDE REGEX "^(c|gcc|gcc_s|gcc_eh)$")
   endif()
   list(REMOVE_DUPLICATES runtime)
   set(${out} ${runtime} PARENT_SCOPE)

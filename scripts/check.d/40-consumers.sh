@@ -160,7 +160,7 @@ embed() {
 # words' own).
 embed add-subdirectory -DEMBED_WITH=add_subdirectory \
   -DBUILD_SHARED_LIBS=ON -DVANTREL_CPP_SHARED=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  -DCMAKE_CXX_COMPILER=clang++
 dir="$build/embedded/add-subdirectory"
 exported=$(nm -D --defined-only "$dir/libwords.so" | awk '$2 == "T" && /vantrel/')
 [ -z "$exported" ] || fail "the parent's libwords.so exports $exported"
@@ -168,8 +168,10 @@ run "add_subdirectory parent (clang)" embedded "$dir/embedded_program" static
 
 # This parent installs its program with the shared library it builds; the
 # program's RPATH, $ORIGIN/../LIBDIR, finds the library in the installed tree.
+# Its prefix is /usr, where the library's own packaging (CPack) would add
+# entries to the parent's cache if an embedded library set it up.
 embed fetch-content -DEMBED_WITH=FetchContent -DEMBED_INSTALL=ON \
-  -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_CXX_COMPILER=c++
 dir="$build/embedded/fetch-content"
 cmake --install "$dir" --prefix "$scratch/parent" >/dev/null
 parent_libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$dir/CMakeCache.txt")
