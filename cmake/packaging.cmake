@@ -35,7 +35,8 @@ endif()
 set(VANTREL_CPP_PACKAGE_STATIC_BUILD "" CACHE PATH
   "A static build tree whose archive goes into the -dev package")
 set(VANTREL_CPP_PACKAGE_MAINTAINER
-  "libvantrel_cpp developers <maintainers@users.noreply.c-seed-0f24549d.example>"
+  "libvantrel_cpp developers \
+<maintainers@users.noreply.c-seed-0f24549d.example>"
   CACHE STRING "The Maintainer field of the Debian packages")
 
 set(vantrel_cpp_runtime_package libvantrel-cpp${PROJECT_VERSION_MAJOR})

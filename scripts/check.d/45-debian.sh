@@ -31,10 +31,15 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 runtime=libvantrel-cpp$major
 dev=libvantrel-cpp-dev
 libdir=/usr/lib/$multiarch
+# By its full name: a user's PATH, when the step runs through sudo, may lack
+# /sbin.
+ldconfig=/sbin/ldconfig
 
 # --- Build ----------------------------------------------------------------
+# build_tree DIR ARGS...: configures build/debian/DIR afresh, so that nothing
+# cached by an earlier configuration reaches the packages, and builds it.
 build_tree() {
-  cmake -S . -B "$build/$1" -DCMAKE_BUILD_TYPE=Release \
+  cmake --fresh -S . -B "$build/$1" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX=/usr -DVANTREL_CPP_TEST=OFF \
     -DVANTREL_CPP_EXAMPLES=OFF "${@:2}" >/dev/null
   cmake --build "$build/$1" -j "$VANTREL_CPP_JOBS" >/dev/null
@@ -93,8 +98,9 @@ for package in "$runtime" "$dev"; do
   listing=$(dpkg-deb -c "$file")
   held=$(awk '$1 !~ /^d/ { $3 = $4 = $5 = ""; print }' <<<"$listing" |
     tr -s ' ' | sort)
-  if ! diff -u <(sort <<<"${expected[$package]}") - <<<"$held" >&2; then
-    fail "$package holds other files than expected (- expected, + held)"
+  if ! diff -u --label expected --label held \
+    <(sort <<<"${expected[$package]}") - <<<"$held" >&2; then
+    fail "$package holds other files than expected"
   fi
   while read -r dir; do
     grep -qF " $dir" <<<"$held" || fail "$package holds the empty $dir"
@@ -158,8 +164,8 @@ done
 for path in "${paths[@]}"; do
   if [ -e "$path" ] || [ -L "$path" ]; then fail "$path exists already"; fi
 done
-if ldconfig -p | grep -q libvantrel_cpp; then
-  fail "the loader already finds a libvantrel_cpp: $(ldconfig -p | grep libvantrel_cpp)"
+if found=$("$ldconfig" -p | grep libvantrel_cpp); then
+  fail "the loader already finds a libvantrel_cpp: $found"
 fi
 # The packages' directories that are not on the system yet must go again.
 new_dirs=()
@@ -178,7 +184,7 @@ purge() {
         status=1
       fi
     done
-    if ldconfig -p | grep -q libvantrel_cpp; then
+    if "$ldconfig" -p | grep -q libvantrel_cpp; then
       echo "debian: the loader still finds libvantrel_cpp after the purge" >&2
       status=1
     fi
@@ -186,6 +192,10 @@ purge() {
   exit "$status"
 }
 trap purge EXIT
+# A signal ends the step as a failure, after the purge.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 installed=yes
 $sudo dpkg -i "${deb[$runtime]}" "${deb[$dev]}" >/dev/null
 
@@ -209,7 +219,7 @@ run() {
   if [ "$4" = static ]; then
     [ -z "$loaded" ] || fail "$1 loads $loaded instead of linking the archive"
   elif [ "${loaded%% *}" != libvantrel_cpp.so.1 ] ||
-    [ "$(realpath "${loaded#* }")" != "$(realpath "$libdir/libvantrel_cpp.so.$version")" ]; then
+    [ "$(realpath "${loaded#* }")" != "$(realpath "$packaged")" ]; then
     fail "$1 loads '$loaded', not the packaged libvantrel_cpp.so.1"
   fi
   if ! diff -u "$consumers/$2/expected.txt" <("$3") >&2; then
@@ -217,6 +227,7 @@ run() {
   fi
 }
 
+packaged=$libdir/libvantrel_cpp.so.$version
 bin=$build/bin
 rm -rf "$bin" "$build/find-package"
 mkdir -p "$bin"
@@ -226,10 +237,9 @@ for type in shared static; do
   use_static=OFF
   [ "$type" = shared ] || use_static=ON
   cmake -S "$consumers/find-package" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
-    -DVANTREL_CPP_USE_STATIC=$use_static -DEXPECTED_TYPE=$type \
-    >/dev/null
+    -DVANTREL_CPP_USE_STATIC=$use_static -DEXPECTED_TYPE=$type >/dev/null
   package_dir=$(sed -n 's/^vantrel_cpp_DIR:PATH=//p' "$dir/CMakeCache.txt")
-  [ "$(realpath "$package_dir")" = "$(realpath "$libdir/cmake/vantrel_cpp")" ] ||
+  [ "$(realpath "$package_dir")" = "$(realpath "${cmakedir#.}")" ] ||
     fail "find_package found the package in $package_dir"
   cmake --build "$dir" >/dev/null
   run "find_package $type" find-package "$dir/find_package_consumer" "$type"
