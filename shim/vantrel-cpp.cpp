@@ -355,17 +355,22 @@ VANTREL_CPP_AVX2_CODE size_t find_pattern(const char *d, size_t size,
                          _mm256_cmpeq_epi8(load32(d + at + n - 1), last)));
   };
   for (;;) {
-    uint32_t m;
-    if (i + vector_width <= end) {
-      m = candidates(i);
-    } else if (i < end) {
+    // Most blocks hold no candidate: they are skipped by a loop of their
+    // own, so its few instructions stay together however the code around
+    // them is laid out.
+    uint32_t m = 0;
+    while (i + vector_width <= end && (m = candidates(i)) == 0)
+      i += vector_width;
+    if (m == 0) {
+      if (i >= end)
+        return npos;
       // The last candidates: the block that ends at the last one, less
       // those already tried.
       const size_t start = end - vector_width;
       m = candidates(start) & (~uint32_t{0} << (i - start));
       i = start;
-    } else {
-      return npos;
+      if (m == 0)
+        return npos;
     }
     for (; m != 0; m &= m - 1) {
       const size_t at = i + static_cast<size_t>(__builtin_ctz(m));
