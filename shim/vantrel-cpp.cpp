@@ -137,11 +137,10 @@ void append_range(std::string &s, const char *p, size_t count) {
   s.append(p, count);
 }
 
-// --- Searching
-// ---------------------------------------------------------------- Each search
-// is written once over a pattern (characters and a count) and once over one
-// character; the four exported forms of every search are generated from these
-// below.
+// --- Searching ---------------------------------------------------------------
+// Each search is written once over a pattern (characters and a count) and once
+// over one character; the four exported forms of every search are generated
+// from these below.
 
 namespace search {
 
@@ -564,8 +563,7 @@ size_t find_last_not_of(const std::string &s, const char *p, size_t pos,
 
 } // namespace search
 
-// --- Comparing
-// ----------------------------------------------------------------
+// --- Comparing ---------------------------------------------------------------
 
 // A size difference as an int: clamped, never cut to its low 32 bits, so the
 // sign is always right.
@@ -606,10 +604,9 @@ int compare_text(const handle *s, const char *text) {
 
 extern "C" {
 
-// --- Lifetime and raw access
-// -------------------------------------------------- A new-expression releases
-// the object when the constructor throws, so a failed constructor leaves
-// nothing allocated and the record unwritten.
+// --- Lifetime and raw access -------------------------------------------------
+// A new-expression releases the object when the constructor throws, so a failed
+// constructor leaves nothing allocated and the record unwritten.
 
 void vantrel_cpp_init(handle *s) { s->ptr = new std::string(); }
 
@@ -637,8 +634,7 @@ void vantrel_cpp_destroy(handle *s) {
 const char *vantrel_cpp_c_str(const handle *s) { return str(s).c_str(); }
 const char *vantrel_cpp_data(const handle *s) { return str(s).data(); }
 
-// --- Size, capacity and element access
-// ----------------------------------------
+// --- Size, capacity and element access ---------------------------------------
 
 size_t vantrel_cpp_capacity(const handle *s) { return str(s).capacity(); }
 
@@ -709,8 +705,7 @@ void vantrel_cpp_swap_strings(handle *s, handle *other) {
   str(s).swap(str(other));
 }
 
-// --- Appending and assigning
-// --------------------------------------------------
+// --- Appending and assigning -------------------------------------------------
 
 void vantrel_cpp_append_string(handle *s, const handle *other) {
   const std::string &o = str(other);
@@ -751,8 +746,7 @@ void vantrel_cpp_assign_text(handle *s, const char *text) {
 
 void vantrel_cpp_assign_char(handle *s, char c) { str(s).assign(1, c); }
 
-// --- Inserting, replacing and erasing
-// -----------------------------------------
+// --- Inserting, replacing and erasing ----------------------------------------
 
 void vantrel_cpp_erase_sequence(handle *s, size_t pos, size_t count) {
   std::string &d = str(s);
@@ -842,9 +836,8 @@ void vantrel_cpp_replace_fill(handle *s, size_t pos, size_t count,
   replace_fill_range(d, pos, limit(d.size(), pos, count), fill_count, c);
 }
 
-// --- Searching
-// ---------------------------------------------------------------- The four
-// forms of a search differ only in how the pattern is formed.
+// --- Searching ---------------------------------------------------------------
+// The four forms of a search differ only in how the pattern is formed.
 
 #define VANTREL_CPP_DEFINE_SEARCH(name)                                        \
   size_t vantrel_cpp_##name##_string(const handle *s, const handle *other,     \
@@ -878,8 +871,7 @@ void vantrel_cpp_replace_fill(handle *s, size_t pos, size_t count,
 
 VANTREL_CPP_FOR_EACH_SEARCH(VANTREL_CPP_DEFINE_SEARCH)
 
-// --- Comparing
-// ----------------------------------------------------------------
+// --- Comparing ---------------------------------------------------------------
 
 int vantrel_cpp_compare(const handle *s, const handle *other) {
   return compare_strings(s, other);

@@ -415,8 +415,7 @@ TEST(AccessSwap, ExchangesContentsAndKeepsAddresses) {
   }
 }
 
-// --- Errors
-// --------------------------------------------------------------------
+// --- Errors ------------------------------------------------------------------
 
 TEST(AccessErrors, RaiseTheExactTextAndChangeNothing) {
   const std::string create = "basic_string::_M_create";
@@ -547,8 +546,7 @@ TEST(AccessErrors, NullHandleRaisesConstraintErrorAndTouchesNothing) {
   }
 }
 
-// --- Allocation failure
-// --------------------------------------------------------
+// --- Allocation failure ------------------------------------------------------
 
 TEST(AccessAllocationFailure, LeavesTheStringAndTheResultRecordAsTheyWere) {
   // Brings a string to the state in which the operation must allocate.
@@ -631,8 +629,7 @@ TEST(AccessAllocationFailure, LeavesTheStringAndTheResultRecordAsTheyWere) {
   }
 }
 
-// --- Client code
-// -----------------------------------------------------------------
+// --- Client code -------------------------------------------------------------
 
 // Generic client code brings in the standard names and still reaches the
 // package's operations for a handle.

@@ -570,10 +570,9 @@ TEST(NullText, RefusedBeforeAnythingElse) {
   }
 }
 
-// --- Positions at the end, one past it, and npos
-// ------------------------------- A position may equal the size of the string
-// it indexes (the end); one beyond it, and npos, are refused with the exact
-// text.  Searches accept any position.
+// --- Positions at the end, one past it, and npos -----------------------------
+// A position may equal the size of the string it indexes (the end); one beyond
+// it, and npos, are refused with the exact text.  Searches accept any position.
 
 TEST(Position, AtTheEndOnePastItAndNpos) {
   // Each row's call takes the position under test; s is "abcdef" (size 6),
@@ -1113,11 +1112,11 @@ TEST(Count, ZeroTheSizeAndNpos) {
   }
 }
 
-// --- Lengths just above the maximum size
-// -------------------------------------- The result would hold maximum + 1
-// characters: refused with the documented std::length_error before anything is
-// allocated or read.  (The buffers and views are short: a length check that
-// read them would be caught by the sanitizers.)
+// --- Lengths just above the maximum size -------------------------------------
+// The result would hold maximum + 1 characters: refused with the documented
+// std::length_error before anything is allocated or read.  (The buffers and
+// views are short: a length check that read them would be caught by the
+// sanitizers.)
 
 TEST(MaxSize, OneAboveIsRefused) {
   static const char buffer[] = "XY";
