@@ -56,22 +56,8 @@ soname=$(readelf -d "$lib.$version" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 [ "$soname" = "libvantrel_cpp.so.1" ] || fail "SONAME is '$soname'"
 [ ! -e "$static/lib/libvantrel_cpp.so" ] || fail "$static holds a shared library"
 
-# run LABEL NAME BINARY LIBDIR: BINARY must load libvantrel_cpp.so.1 from
-# LIBDIR, or for LIBDIR "static" no libvantrel_cpp at all, and print exactly
-# tests/consumers/NAME/expected.txt.
-run() {
-  local loaded
-  loaded=$(ldd "$3" | awk '/libvantrel_cpp/ { print $1, $3 }')
-  if [ "$4" = static ]; then
-    [ -z "$loaded" ] || fail "$1 loads $loaded instead of linking the archive"
-  elif [ "${loaded%% *}" != libvantrel_cpp.so.1 ] ||
-    [ "$(dirname "$(realpath -m "${loaded#* }")")" != "$(realpath -m "$4")" ]; then
-    fail "$1 loads '$loaded', not libvantrel_cpp.so.1 from $4"
-  fi
-  if ! diff -u "$consumers/$2/expected.txt" <("$3") >&2; then
-    fail "$1 printed other output"
-  fi
-}
+# shellcheck source=scripts/lib/run-consumer.sh
+source "$VANTREL_CPP_ROOT/scripts/lib/run-consumer.sh"
 
 bin="$build/bin"
 rm -rf "$bin" "$build/find-package" "$build/find-package-c" "$build/embedded"

@@ -210,24 +210,9 @@ unset CMAKE_PREFIX_PATH vantrel_cpp_DIR
 [ "$(pkg-config --variable=libdir vantrel_cpp)" = "$libdir" ] ||
   fail "pkg-config libdir is $(pkg-config --variable=libdir vantrel_cpp)"
 
-# run LABEL NAME BINARY shared|static: BINARY must load the packaged
-# libvantrel_cpp.so.1, or for static none, and print exactly
-# tests/consumers/NAME/expected.txt.
-run() {
-  local loaded
-  loaded=$(ldd "$3" | awk '/libvantrel_cpp/ { print $1, $3 }')
-  if [ "$4" = static ]; then
-    [ -z "$loaded" ] || fail "$1 loads $loaded instead of linking the archive"
-  elif [ "${loaded%% *}" != libvantrel_cpp.so.1 ] ||
-    [ "$(realpath "${loaded#* }")" != "$(realpath "$packaged")" ]; then
-    fail "$1 loads '$loaded', not the packaged libvantrel_cpp.so.1"
-  fi
-  if ! diff -u "$consumers/$2/expected.txt" <("$3") >&2; then
-    fail "$1 printed other output"
-  fi
-}
+# shellcheck source=scripts/lib/run-consumer.sh
+source "$VANTREL_CPP_ROOT/scripts/lib/run-consumer.sh"
 
-packaged=$libdir/libvantrel_cpp.so.$version
 bin=$build/bin
 rm -rf "$bin" "$build/find-package"
 mkdir -p "$bin"
@@ -242,7 +227,9 @@ for type in shared static; do
   [ "$(realpath "$package_dir")" = "$(realpath "${cmakedir#.}")" ] ||
     fail "find_package found the package in $package_dir"
   cmake --build "$dir" >/dev/null
-  run "find_package $type" find-package "$dir/find_package_consumer" "$type"
+  loads=$libdir
+  [ "$type" = shared ] || loads=static
+  run "find_package $type" find-package "$dir/find_package_consumer" "$loads"
 done
 
 # The C++ client states its own standard: pkg-config gives none.
@@ -250,9 +237,9 @@ flags=(-Wall -Wextra -Wpedantic -Werror "-DEXPECTED_VERSION=\"$version\"")
 read -ra libs <<<"$(pkg-config --cflags --libs vantrel_cpp)"
 c++ -std=c++17 "${flags[@]}" "$consumers/pkg-config/consumer.cpp" \
   -o "$bin/pkg-config" "${libs[@]}"
-run "pkg-config C++17" pkg-config "$bin/pkg-config" shared
+run "pkg-config C++17" pkg-config "$bin/pkg-config" "$libdir"
 cc -std=c11 "${flags[@]}" "$consumers/c/consumer.c" -o "$bin/c" "${libs[@]}"
-run "pkg-config C11" c "$bin/c" shared
+run "pkg-config C11" c "$bin/c" "$libdir"
 
 echo "debian: $runtime and $dev $version built, checked, installed, used" \
   "by the find_package (shared and static), C++17 and C11 clients, purged"
