@@ -102,7 +102,8 @@ function(vantrel_cpp_harden target)
     endif()
   endforeach()
   target_compile_options(${target} PRIVATE ${found})
-  string(FIND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}}"
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  string(FIND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}"
     "_FORTIFY_SOURCE" fortify_given)
   if(fortify_given EQUAL -1)
     target_compile_definitions(${target} PRIVATE
