@@ -36,9 +36,7 @@ const std::string long_text(80, 'L');
 // Five characters, the third of them NUL.
 const std::string with_nul("ab\0de", 5);
 
-std::string content(vcs::cpp_string s) {
-  return std::string(vantrel_cpp_data(&s), vantrel_cpp_size(&s));
-}
+using test_support::content;
 
 // A string owned by one test, made through the C interface and released when
 // the test ends.

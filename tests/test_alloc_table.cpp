@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "alloc_fixture.h"
+#include "test_support.h"
 #include "vantrel-cpp-strings.h"
 
 namespace {
@@ -41,9 +42,7 @@ const std::string counted_text =
     std::string(50, 'c') + '\0' + std::string(59, 'v');
 const std::string_view counted = counted_text;
 
-std::string content(vcs::cpp_string s) {
-  return std::string(vantrel_cpp_data(&s), vantrel_cpp_size(&s));
-}
+using test_support::content;
 
 // How much room the receiver has before the call.
 enum class room {

@@ -30,9 +30,7 @@ const char *const no_text = nullptr;
 char sentinel_object;
 void *const sentinel = &sentinel_object;
 
-std::string content(vcs::cpp_string s) {
-  return std::string(vantrel_cpp_data(&s), vantrel_cpp_size(&s));
-}
+using test_support::content;
 
 std::string number(std::size_t n) {
   return n == npos ? "npos" : std::to_string(n);

@@ -33,9 +33,7 @@ void *const sentinel = &sentinel_object;
 // Long enough to need heap storage with any standard library.
 const std::string long_text(80, 'L');
 
-std::string content(vcs::cpp_string s) {
-  return std::string(vantrel_cpp_data(&s), vantrel_cpp_size(&s));
-}
+using test_support::content;
 
 // --- The C constructors, destroy, c_str and data ----------------------------
 

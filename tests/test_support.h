@@ -72,6 +72,11 @@ inline void expect_constraint_error(const std::function<void()> &call) {
   }
 }
 
+// All of a string's characters, NUL included, read through the C functions.
+inline std::string content(const vantrel_cpp_string &s) {
+  return std::string(vantrel_cpp_data(&s), vantrel_cpp_size(&s));
+}
+
 // A string the test owns for its scope, NUL characters included.
 class held {
 public:

@@ -107,9 +107,7 @@ struct fixture {
   }
 };
 
-std::string content(const vantrel_cpp_string &r) {
-  return std::string(vantrel_cpp_data(&r), vantrel_cpp_size(&r));
-}
+using test_support::content;
 
 std::string show(const fixture &f, const vantrel_cpp_string &r) {
   if (&r == f.released)
