@@ -8,7 +8,7 @@ echo "format: clean"
 
 cmake -S . -B build/lint -DCMAKE_BUILD_TYPE=Release -DVANTREL_CPP_TEST=OFF \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-sources=(shim/vantrel-cpp.cpp strings/vantrel-cpp-strings.cpp examples/example.cpp)
+sources=(shim/vantrel-cpp.cpp shim/search.cpp strings/vantrel-cpp-strings.cpp examples/example.cpp)
 printf '%s\0' "${sources[@]}" |
   xargs -0 -n 1 -P "$VANTREL_CPP_JOBS" clang-tidy -p build/lint --quiet 2>/dev/null
 echo "clang-tidy: clean"
