@@ -17,8 +17,7 @@ size_t find(const std::string &s, const char *p, size_t pos, size_t n);
 size_t find_char(const std::string &s, char c, size_t pos);
 size_t reverse_find(const std::string &s, const char *p, size_t pos, size_t n);
 size_t reverse_find_char(const std::string &s, char c, size_t pos);
-size_t find_first_of(const std::string &s, const char *p, size_t pos,
-                     size_t n);
+size_t find_first_of(const std::string &s, const char *p, size_t pos, size_t n);
 size_t find_first_of_char(const std::string &s, char c, size_t pos);
 size_t find_first_not_of(const std::string &s, const char *p, size_t pos,
                          size_t n);

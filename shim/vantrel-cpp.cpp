@@ -136,7 +136,6 @@ void append_range(std::string &s, const char *p, size_t count) {
   s.append(p, count);
 }
 
-
 // --- Comparing ---------------------------------------------------------------
 
 // A size difference as an int: clamped, never cut to its low 32 bits, so the
