@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -45,15 +46,26 @@ private:
 constexpr size_t vector_width = 32;
 
 #if defined(VANTREL_CPP_AVX2)
-// The vector searches, for processors with AVX2 (asked at each call; the
-// others take the plain loops).  Each reads whole blocks of 32 characters
-// inside the string only: a last, partial block is read as the 32
-// characters that end the string (or begin it, searching backwards), with
-// the characters already examined masked off.  So they need at least 32
-// characters to examine, which the callers check.
+// The vector searches, for processors with AVX2 (asked once; the others,
+// and every processor when VANTREL_CPP_NO_VECTOR asks, take the plain loops).
+// Each reads whole blocks of 32 characters inside the string only: a last,
+// partial block is read as the 32 characters that end the string (or begin it,
+// searching backwards), with the characters already examined masked off.  So
+// they need at least 32 characters to examine, which the callers check.
 #define VANTREL_CPP_AVX2_CODE __attribute__((target("avx2")))
 
-bool has_avx2() { return __builtin_cpu_supports("avx2"); }
+// VANTREL_CPP_NO_VECTOR set to anything but "" or "0" sends every search
+// down the plain code, so that code can be tested and measured on processors
+// that have the vector instructions.  Read once, at the first search.
+bool plain_code_asked() {
+  const char *value = std::getenv("VANTREL_CPP_NO_VECTOR");
+  return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
+
+bool vector_code() {
+  static const bool use = __builtin_cpu_supports("avx2") && !plain_code_asked();
+  return use;
+}
 
 VANTREL_CPP_AVX2_CODE inline __m256i load32(const char *p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
@@ -301,7 +313,7 @@ size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
   if (end - pos < vector_width)
     return find_few(s.data(), pos, end, p, n);
 #if defined(VANTREL_CPP_AVX2)
-  if (has_avx2())
+  if (vector_code())
     return find_pattern(s.data(), size, pos, end, p, n);
 #endif
   const void *hit = ::memmem(s.data() + pos, size - pos, p, n);
@@ -338,7 +350,7 @@ size_t find_first_of(const std::string &s, const char *p, size_t pos,
   const byte_set set(p, n);
   const char *d = s.data();
 #if defined(VANTREL_CPP_AVX2)
-  if (size - pos >= vector_width && has_avx2())
+  if (size - pos >= vector_width && vector_code())
     return forward_in_set<true>(d, pos, size, set);
 #endif
   for (size_t i = pos; i < size; ++i)
@@ -353,7 +365,7 @@ size_t find_first_not_of_char(const std::string &s, char c, size_t pos) {
     return npos;
   const char *d = s.data();
 #if defined(VANTREL_CPP_AVX2)
-  if (size - pos >= vector_width && has_avx2())
+  if (size - pos >= vector_width && vector_code())
     return forward_other_than(d, pos, size, c);
 #endif
   for (size_t i = pos; i < size; ++i)
@@ -372,7 +384,7 @@ size_t find_first_not_of(const std::string &s, const char *p, size_t pos,
   const byte_set set(p, n);
   const char *d = s.data();
 #if defined(VANTREL_CPP_AVX2)
-  if (size - pos >= vector_width && has_avx2())
+  if (size - pos >= vector_width && vector_code())
     return forward_in_set<false>(d, pos, size, set);
 #endif
   for (size_t i = pos; i < size; ++i)
@@ -394,7 +406,7 @@ size_t find_last_of(const std::string &s, const char *p, size_t pos, size_t n) {
   const byte_set set(p, n);
   const char *d = s.data();
 #if defined(VANTREL_CPP_AVX2)
-  if (last + 1 >= vector_width && has_avx2())
+  if (last + 1 >= vector_width && vector_code())
     return backward_in_set<true>(d, last, set);
 #endif
   for (size_t i = last + 1; i-- > 0;)
@@ -409,7 +421,7 @@ size_t find_last_not_of_char(const std::string &s, char c, size_t pos) {
   const size_t last = std::min(pos, s.size() - 1);
   const char *d = s.data();
 #if defined(VANTREL_CPP_AVX2)
-  if (last + 1 >= vector_width && has_avx2())
+  if (last + 1 >= vector_width && vector_code())
     return backward_other_than(d, last, c);
 #endif
   for (size_t i = last + 1; i-- > 0;)
@@ -428,7 +440,7 @@ size_t find_last_not_of(const std::string &s, const char *p, size_t pos,
   const byte_set set(p, n);
   const char *d = s.data();
 #if defined(VANTREL_CPP_AVX2)
-  if (last + 1 >= vector_width && has_avx2())
+  if (last + 1 >= vector_width && vector_code())
     return backward_in_set<false>(d, last, set);
 #endif
   for (size_t i = last + 1; i-- > 0;)
