@@ -5,12 +5,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "alloc_fixture.h"
 #include "test_support.h"
@@ -531,6 +535,280 @@ TEST(Search, DifferentialAgainstTheStandardMembers) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// --- Differential check over generated inputs -----------------------------
+// Periodic, textual and random strings of every length to 300 and a few long
+// ones, patterns that hit, nearly hit and miss, and sets of 0 to 256 distinct
+// bytes, from every start position.  The check scripts run this suite once
+// as built and once with VANTREL_CPP_NO_VECTOR=1, so the vector code and the
+// plain code both answer.
+
+// Pattern and set bytes are placed flush against a page the process may not
+// read, after them or before them, so a search that reads one byte outside
+// its buffer faults.
+class guarded_bytes {
+public:
+  guarded_bytes()
+      : page_(static_cast<size_t>(sysconf(_SC_PAGESIZE))),
+        base_(
+            static_cast<char *>(mmap(nullptr, 4 * page_, PROT_READ | PROT_WRITE,
+                                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
+    if (base_ == MAP_FAILED || mprotect(base_, page_, PROT_NONE) != 0 ||
+        mprotect(base_ + 3 * page_, page_, PROT_NONE) != 0)
+      throw std::runtime_error("cannot map the guard pages");
+  }
+  ~guarded_bytes() { munmap(base_, 4 * page_); }
+  guarded_bytes(const guarded_bytes &) = delete;
+  guarded_bytes &operator=(const guarded_bytes &) = delete;
+
+  // A copy of bytes ending at the upper guard page, or (at_end false)
+  // beginning at the lower one.
+  const char *place(const std::string &bytes, bool at_end) {
+    if (bytes.size() > 2 * page_)
+      throw std::logic_error("too long for the guarded pages");
+    char *first = at_end ? base_ + 3 * page_ - bytes.size() : base_ + page_;
+    std::memcpy(first, bytes.data(), bytes.size());
+    return first;
+  }
+
+private:
+  size_t page_;
+  char *base_;
+};
+
+// Text with the letter frequencies of prose.
+const char prose[] =
+    "The licence grants you the freedom to run, study, share and change the "
+    "software; it forbids no one to sell copies, and requires only that the "
+    "same freedoms pass on with them. Kinds of work: Quixotic jazz.\n";
+
+// The searched strings of one kind and length.
+std::string haystack(int kind, size_t length, generator &random) {
+  std::string s(length, 'a');
+  for (size_t i = 0; i < length; ++i)
+    switch (kind) {
+    case 0: // random bytes
+      s[i] = random.byte();
+      break;
+    case 1: // random lowercase letters
+      s[i] = static_cast<char>('a' + random.below(26));
+      break;
+    case 2: // two letters, so that partial matches abound
+      s[i] = random.below(4) == 0 ? 'b' : 'a';
+      break;
+    case 3: // abab...
+      s[i] = i % 2 == 0 ? 'a' : 'b';
+      break;
+    case 4: // prose
+      s[i] = prose[i % (sizeof prose - 1)];
+      break;
+    default: // aaaa...
+      break;
+    }
+  return s;
+}
+
+const char *const haystack_kinds[] = {"random bytes", "letters", "two letters",
+                                      "abab",         "prose",   "a run"};
+
+// Patterns for s: pieces of it (hits), pieces with their first or last
+// character changed (near misses), and periodic ones.
+std::vector<std::string> patterns_for(const std::string &s, generator &random,
+                                      bool long_ones) {
+  std::vector<std::string> result = {
+      ""s,
+      "aba"s,
+      "abaa"s,
+      std::string(50, 'a') + "b" + std::string(49, 'a'),
+      "ab"s + "ab" + "ab" + "ab" + "aa",
+      "aab"s,
+      std::string(33, 'a'),
+  };
+  std::string ab49;
+  for (int i = 0; i < 49; ++i)
+    ab49 += "ab";
+  result.push_back(ab49 + "aa");
+  std::vector<size_t> lengths = {1, 2, 3, 4, 6, 16, 100};
+  if (long_ones)
+    lengths.push_back(1000);
+  for (size_t length : lengths) {
+    if (length > s.size())
+      break;
+    std::string piece = s.substr(random.below(s.size() - length + 1), length);
+    result.push_back(piece);
+    piece.back() = static_cast<char>(piece.back() ^ 1);
+    result.push_back(piece);
+    piece.front() = static_cast<char>(piece.front() ^ 0x80);
+    result.push_back(piece);
+  }
+  return result;
+}
+
+// The start positions for s: every one to past its end for short strings;
+// for longer ones those near either end and every fifth between, and the
+// block edges, the middle and the end for long ones; and the huge ones.
+std::vector<size_t> start_positions(const std::string &s) {
+  const size_t n = s.size();
+  if (n <= 128)
+    return positions(s);
+  if (n > 300)
+    return {0,      1,      31,     32,    33,    n / 2, n - 1001, n - 101,
+            n - 33, n - 32, n - 31, n - 2, n - 1, n,     n + 1,    npos};
+  std::vector<size_t> result;
+  for (size_t pos = 0; pos <= n + 1; ++pos)
+    if (pos < 40 || pos + 40 > n || pos % 5 == 0)
+      result.push_back(pos);
+  result.insert(result.end(), {n + 100, npos - 1, npos});
+  return result;
+}
+
+// Compares one search's buffer form, with the pattern or set at a guarded
+// edge, and its char form for one character, with the standard member.
+class differential {
+public:
+  void check(const search_family &f, const std::string &s, const held &h,
+             const std::string &label, const std::string &p, size_t pos) {
+    const bool at_end = (++calls_ & 1) != 0;
+    const char *placed = guard_.place(p, at_end);
+    compare(f, "buffer", label, p, pos,
+            f.c_buffer(h.c(), placed, pos, p.size()),
+            f.std_buffer(s, p.data(), pos, p.size()));
+    if (p.size() == 1)
+      compare(f, "char", label, p, pos, f.c_char(h.c(), p[0], pos),
+              f.std_char(s, p[0], pos));
+  }
+  int mismatches() const { return mismatches_; }
+
+private:
+  void compare(const search_family &f, const char *form,
+               const std::string &label, const std::string &p, size_t pos,
+               size_t got, size_t want) {
+    if (got != want && ++mismatches_ <= 10)
+      ADD_FAILURE() << f.name << " (" << form << " form) in " << label
+                    << " for "
+                    << (p.size() <= 64 ? printable(p)
+                                       : std::to_string(p.size()) + " bytes " +
+                                             printable(p.substr(0, 32)) + "...")
+                    << " from " << position_name(pos) << ": "
+                    << position_name(got) << ", the standard member gives "
+                    << position_name(want);
+  }
+
+  guarded_bytes guard_;
+  unsigned calls_ = 0;
+  int mismatches_ = 0;
+};
+
+std::string label_of(int kind, const std::string &s) {
+  return std::string(haystack_kinds[kind]) + " of " + std::to_string(s.size()) +
+         (s.size() <= 64 ? " " + printable(s) : std::string());
+}
+
+TEST(Search, PatternsAgreeWithTheStandardMembersOnGeneratedInputs) {
+  generator random;
+  differential diff;
+  const search_family *const searches[] = {&family("find"),
+                                           &family("reverse_find")};
+  // Every length to 300, each of one kind in turn, then long ones of every
+  // kind with a hit planted near each end.
+  std::vector<std::pair<int, std::string>> inputs;
+  for (size_t length = 0; length <= 300; ++length) {
+    const int kind = static_cast<int>(length % 6);
+    inputs.emplace_back(kind, haystack(kind, length, random));
+  }
+  for (int kind = 0; kind < 6; ++kind) {
+    std::string s = haystack(kind, 6000, random);
+    s.replace(700, 9,
+              "ab"
+              "ab"
+              "ab"
+              "ab"
+              "a");
+    s[6000 - 800] = 'b';
+    inputs.emplace_back(kind, s);
+  }
+  for (const auto &[kind, s] : inputs) {
+    const held h(s);
+    const std::string label = label_of(kind, s);
+    for (const std::string &p : patterns_for(s, random, s.size() > 300))
+      for (size_t pos : start_positions(s))
+        for (const search_family *f : searches)
+          diff.check(*f, s, h, label, p, pos);
+  }
+  EXPECT_EQ(diff.mismatches(), 0);
+}
+
+// size distinct bytes: random ones with NUL among them, bytes above 127 only,
+// or a run of consecutive values from a random start.
+std::string distinct_set(size_t size, int kind, generator &random) {
+  std::string all;
+  for (int b = 0; b < 256; ++b)
+    all += static_cast<char>(b);
+  if (kind == 2) {
+    const size_t start = random.below(256);
+    std::string set;
+    for (size_t i = 0; i < size; ++i)
+      set += all[(start + i) % 256];
+    return set;
+  }
+  if (kind == 1)
+    all = all.substr(128);
+  for (size_t i = all.size() - 1; i > 0; --i)
+    std::swap(all[i], all[random.below(i + 1)]);
+  std::string set = all.substr(0, std::min(size, all.size()));
+  if (kind == 0 && !set.empty() && set.find('\0') == std::string::npos)
+    set[random.below(set.size())] = '\0';
+  return set;
+}
+
+// A string whose characters are members of set with the given chance (in
+// 64ths), outsiders otherwise.
+std::string mixed(const std::string &set, size_t length, unsigned chance,
+                  generator &random) {
+  std::string outsiders;
+  for (int b = 0; b < 256; ++b)
+    if (set.find(static_cast<char>(b)) == std::string::npos)
+      outsiders += static_cast<char>(b);
+  std::string s(length, '\0');
+  for (char &c : s) {
+    const bool member = random.below(64) < chance;
+    const std::string &from =
+        (member && !set.empty()) || outsiders.empty() ? set : outsiders;
+    c = from[random.below(from.size())];
+  }
+  return s;
+}
+
+TEST(Search, SetsAgreeWithTheStandardMembersOnGeneratedInputs) {
+  generator random;
+  differential diff;
+  const search_family *const searches[] = {
+      &family("find_first_of"), &family("find_first_not_of"),
+      &family("find_last_of"), &family("find_last_not_of")};
+  const size_t sizes[] = {0,  1,  2,   3,   4,   5,   6,   7,   8,  9,
+                          12, 15, 16,  17,  24,  31,  32,  33,  48, 63,
+                          64, 65, 100, 127, 128, 129, 200, 255, 256};
+  const unsigned chances[] = {0, 1, 32, 63, 64};
+  size_t made = 0;
+  for (size_t size : sizes)
+    for (int kind = 0; kind < 3; ++kind) {
+      const std::string set = distinct_set(size, kind, random);
+      for (unsigned chance : chances) {
+        // Every length to 300 in turn, and now and then a long string.
+        const size_t turn = made++ % 310;
+        const size_t n = turn <= 300 ? turn : 70000;
+        const std::string s = mixed(set, n, chance, random);
+        const held h(s);
+        const std::string label = "a string of " + std::to_string(s.size()) +
+                                  " with members " + std::to_string(chance) +
+                                  "/64 of the time";
+        for (size_t pos : start_positions(s))
+          for (const search_family *f : searches)
+            diff.check(*f, s, h, label, set, pos);
+      }
+    }
+  EXPECT_EQ(diff.mismatches(), 0);
 }
 
 } // namespace

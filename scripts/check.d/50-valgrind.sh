@@ -18,3 +18,8 @@ ctest --test-dir "$dir" -T memcheck -LE 'huge|nomemcheck' \
   --overwrite MemoryCheckCommand="$(command -v valgrind)" \
   --overwrite MemoryCheckCommandOptions="$options" \
   --output-on-failure -j "$VANTREL_CPP_JOBS"
+# The searches once more with their vector code turned off.
+VANTREL_CPP_NO_VECTOR=1 ctest --test-dir "$dir" -T memcheck -R '^Search\.' \
+  --overwrite MemoryCheckCommand="$(command -v valgrind)" \
+  --overwrite MemoryCheckCommandOptions="$options" \
+  --output-on-failure -j "$VANTREL_CPP_JOBS"
