@@ -16,7 +16,8 @@
 // each handle it is given and raises constraint_error for a null one, before
 // anything else happens.  A handle is a plain value: copies refer to the same
 // string, nothing is released automatically, and after free(s) every other
-// copy of s holds a dangling address and must not be used.
+// copy of s holds a dangling address and must not be used.  An owner,
+// unique_cpp_string, releases its string itself (see "Owning strings").
 //
 // Texts.  A `const char *` alone is a C text and ends at its first NUL.  A
 // `const char *` with a count is a buffer of exactly that many characters.  A
@@ -31,9 +32,12 @@
 #define VANTREL_CPP_STRINGS_H
 
 #include <cstddef>
+#include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "vantrel-cpp.h"
 
@@ -84,6 +88,12 @@ VANTREL_CPP_API const char *data(cpp_string s);
 // data(s, as_string): a copy of the whole content, NUL characters included,
 // owned by the caller.
 VANTREL_CPP_API std::string data(cpp_string s, as_string_t);
+// The whole content, NUL characters included, without a copy; valid as long
+// as data(s) is.
+inline std::string_view view(cpp_string s) {
+  const char *characters = data(s);
+  return std::string_view(characters, vantrel_cpp_size(&s));
+}
 
 // Releases the string and sets s to null.  A null s raises constraint_error.
 VANTREL_CPP_API void free(cpp_string &s);
@@ -206,6 +216,16 @@ VANTREL_CPP_API void replace(cpp_string &s, std::size_t pos, std::size_t count,
 // pos <= size, an empty set matches nothing for the _of searches and every
 // character for the _not_of ones.  Searches change and allocate nothing; a
 // null C text raises std::invalid_argument.
+// clang-format off
+#define VANTREL_CPP_STRINGS_FOR_EACH_SEARCH(X) \
+  X(find, 0)                                  \
+  X(reverse_find, std::string_view::npos)     \
+  X(find_first_of, 0)                         \
+  X(find_first_not_of, 0)                     \
+  X(find_last_of, std::string_view::npos)     \
+  X(find_last_not_of, std::string_view::npos)
+// clang-format on
+
 #define VANTREL_CPP_DECLARE_SEARCH(name, default_pos)                          \
   VANTREL_CPP_API std::size_t name(cpp_string s, cpp_string other,             \
                                    std::size_t pos = default_pos);             \
@@ -215,12 +235,7 @@ VANTREL_CPP_API void replace(cpp_string &s, std::size_t pos, std::size_t count,
                                    std::size_t pos, std::size_t count);        \
   VANTREL_CPP_API std::size_t name(cpp_string s, char c,                       \
                                    std::size_t pos = default_pos);
-VANTREL_CPP_DECLARE_SEARCH(find, 0)
-VANTREL_CPP_DECLARE_SEARCH(reverse_find, std::string_view::npos)
-VANTREL_CPP_DECLARE_SEARCH(find_first_of, 0)
-VANTREL_CPP_DECLARE_SEARCH(find_first_not_of, 0)
-VANTREL_CPP_DECLARE_SEARCH(find_last_of, std::string_view::npos)
-VANTREL_CPP_DECLARE_SEARCH(find_last_not_of, std::string_view::npos)
+VANTREL_CPP_STRINGS_FOR_EACH_SEARCH(VANTREL_CPP_DECLARE_SEARCH)
 #undef VANTREL_CPP_DECLARE_SEARCH
 
 // --- Compare --------------------------------------------------------------
@@ -240,16 +255,22 @@ VANTREL_CPP_API int compare(cpp_string s, std::size_t pos, std::size_t count,
 VANTREL_CPP_API int compare(cpp_string s, std::size_t pos, std::size_t count,
                             const char *buffer, std::size_t buffer_count);
 
-// The relational operators compare contents, never handle values.
-#define VANTREL_CPP_DECLARE_RELATION(op)                                       \
+// The relational operators compare contents, never handle values.  Each is
+// listed with the name of its C functions.
+// clang-format off
+#define VANTREL_CPP_STRINGS_FOR_EACH_RELATION(X) \
+  X(==, eq)                                     \
+  X(<, lt)                                      \
+  X(<=, le)                                     \
+  X(>, gt)                                      \
+  X(>=, ge)
+// clang-format on
+
+#define VANTREL_CPP_DECLARE_RELATION(op, name)                                 \
   VANTREL_CPP_API bool operator op(cpp_string left, cpp_string right);         \
   VANTREL_CPP_API bool operator op(const char *left, cpp_string right);        \
   VANTREL_CPP_API bool operator op(cpp_string left, const char *right);
-VANTREL_CPP_DECLARE_RELATION(==)
-VANTREL_CPP_DECLARE_RELATION(<)
-VANTREL_CPP_DECLARE_RELATION(<=)
-VANTREL_CPP_DECLARE_RELATION(>)
-VANTREL_CPP_DECLARE_RELATION(>=)
+VANTREL_CPP_STRINGS_FOR_EACH_RELATION(VANTREL_CPP_DECLARE_RELATION)
 #undef VANTREL_CPP_DECLARE_RELATION
 
 // != is the negation of ==.  C++20 derives it from == by itself; declaring it
@@ -266,6 +287,94 @@ inline bool operator!=(cpp_string left, const char *right) {
 }
 #endif
 
+// Writes every character, NUL characters included, honouring the stream's
+// width and fill as a std::string does.
+inline std::ostream &operator<<(std::ostream &os, cpp_string s) {
+  return os << view(s);
+}
+
+// --- Owning strings -------------------------------------------------------
+// unique_cpp_string owns one string and releases it in its destructor, so a
+// string made before a call that throws is not leaked:
+//
+//   vcs::unique_cpp_string line = vcs::make_unique_cpp_string("a b c");
+//   replace(line, find(line, 'b'), 1, "x");  // the operations take it
+//   std::cout << line << '\n';               // as they take a handle
+//
+// It moves and never copies; a moved-from or released owner is empty: get()
+// is null and every operation on it raises constraint_error.  A changing
+// operation needs a non-const owner, a query any.  free() does not take an
+// owner, so no ordinary use releases its string twice: release() hands the
+// handle back to the caller, reset() releases it early.  A temporary owner
+// does not convert to a handle, since that handle would dangle as soon as
+// the statement ends; get() gives a handle valid while the owner keeps it.
+// swap of two owners exchanges the handles, so std::sort over owners moves
+// handles, not characters.
+class unique_cpp_string {
+public:
+  unique_cpp_string() noexcept = default;
+  // Takes over s, which the caller must not release any more.
+  explicit unique_cpp_string(cpp_string s) noexcept : handle_(s) {}
+  unique_cpp_string(unique_cpp_string &&other) noexcept
+      : handle_(other.release()) {}
+  unique_cpp_string &operator=(unique_cpp_string &&other) noexcept {
+    reset(other.release());
+    return *this;
+  }
+  unique_cpp_string(const unique_cpp_string &) = delete;
+  unique_cpp_string &operator=(const unique_cpp_string &) = delete;
+  ~unique_cpp_string() { reset(); }
+
+  cpp_string get() const noexcept { return handle_; }
+  // Gives the string up without releasing it; the owner is empty afterwards.
+  cpp_string release() noexcept { return std::exchange(handle_, cpp_string{}); }
+  // Releases the string held, if any, and takes over s.  Resetting to the
+  // handle already held changes nothing.
+  void reset(cpp_string s = cpp_string{}) noexcept {
+    if (s.ptr == handle_.ptr)
+      return;
+    cpp_string old = std::exchange(handle_, s);
+    if (old.ptr != nullptr)
+      vantrel_cpp_destroy(&old);
+  }
+
+  // The operations reach the handle through these.
+  operator cpp_string &() & { return handle_; }
+  operator const cpp_string &() const & { return handle_; }
+  operator const cpp_string &() const && = delete;
+
+  friend void swap(unique_cpp_string &a, unique_cpp_string &b) noexcept {
+    std::swap(a.handle_, b.handle_);
+  }
+
+private:
+  cpp_string handle_;
+};
+
+// An owner of new_cpp_string(args...), which it takes the same arguments as.
+template <typename... Args>
+unique_cpp_string make_unique_cpp_string(Args &&...args) {
+  return unique_cpp_string(new_cpp_string(std::forward<Args>(args)...));
+}
+
+// Chosen over free(cpp_string &), which the owner would otherwise reach.
+void free(const unique_cpp_string &) = delete;
+
 } // namespace vantrel::cpp::strings
+
+// Hashes of the content, so equal strings (==) hash alike.  A null handle or
+// an empty owner raises constraint_error.
+namespace std {
+template <> struct hash<vantrel::cpp::strings::cpp_string> {
+  size_t operator()(vantrel::cpp::strings::cpp_string s) const {
+    return hash<string_view>()(vantrel::cpp::strings::view(s));
+  }
+};
+template <> struct hash<vantrel::cpp::strings::unique_cpp_string> {
+  size_t operator()(const vantrel::cpp::strings::unique_cpp_string &s) const {
+    return hash<string_view>()(vantrel::cpp::strings::view(s.get()));
+  }
+};
+} // namespace std
 
 #endif // VANTREL_CPP_STRINGS_H
