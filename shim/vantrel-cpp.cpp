@@ -61,6 +61,10 @@ throw_position(const char *name, size_t pos, size_t size) {
   throw std::invalid_argument(std::string(function) + ": " + what);
 }
 
+[[noreturn, gnu::cold, gnu::noinline]] void throw_null_construction() {
+  throw std::logic_error("basic_string: construction from null is not valid");
+}
+
 // A position may equal the size (the end) but not exceed it.
 void check_position(const char *name, size_t pos, size_t size) {
   if (pos > size)
@@ -87,6 +91,14 @@ const char *checked_text(const char *function, const char *text) {
   return text;
 }
 
+// The constructor from a C text refuses null as the standard library's own
+// constructor does.
+const char *checked_construction_text(const char *text) {
+  if (text == nullptr)
+    throw_null_construction();
+  return text;
+}
+
 // A null buffer with count 0 is an empty buffer.
 const char *checked_buffer(const char *function, const char *buffer,
                            size_t count) {
@@ -103,12 +115,18 @@ size_t limit(size_t size, size_t pos, size_t count) {
   return std::min(count, size - pos);
 }
 
+// The members a position error names.  append's length error is its name too.
+constexpr const char append_name[] = "basic_string::append";
+constexpr const char erase_name[] = "basic_string::erase";
+constexpr const char insert_name[] = "basic_string::insert";
+constexpr const char replace_name[] = "basic_string::replace";
+constexpr const char substr_name[] = "basic_string::substr";
+
 // The length errors of the growing members, as the standard library that
 // fixes the maximum size at 2^62 - 1 spells them.
 constexpr const char create_error[] = "basic_string::_M_create";
 constexpr const char fill_error[] = "basic_string::_M_replace_aux";
 constexpr const char replace_error[] = "basic_string::_M_replace";
-constexpr const char append_error[] = "basic_string::append";
 
 // Replaces the range (pos, removed) of s by count characters from p, which may
 // lie inside s itself; pos has been checked.
@@ -117,9 +135,11 @@ void replace_range(std::string &s, size_t pos, size_t removed, const char *p,
   check_growth(replace_error, s.size(), removed, count);
   // As many characters in as out: the size and the storage stay, so the
   // characters are moved into place directly (memmove reads them all before
-  // writing, as replace does when they come from the string itself).
+  // writing, as replace does when they come from the string itself).  With
+  // none, p may be any address, which memmove may not be given even then.
   if (removed == count) {
-    std::memmove(s.data() + pos, p, count);
+    if (count != 0)
+      std::memmove(s.data() + pos, p, count);
     return;
   }
   s.replace(pos, removed, p, count);
@@ -132,7 +152,7 @@ void replace_fill_range(std::string &s, size_t pos, size_t removed,
 }
 
 void append_range(std::string &s, const char *p, size_t count) {
-  check_growth(append_error, s.size(), 0, count);
+  check_growth(append_name, s.size(), 0, count);
   s.append(p, count);
 }
 
@@ -189,8 +209,7 @@ void vantrel_cpp_init_with_fill(handle *s, size_t count, char c) {
 }
 
 void vantrel_cpp_init_with_text(handle *s, const char *text) {
-  if (text == nullptr)
-    throw std::logic_error("basic_string: construction from null is not valid");
+  checked_construction_text(text);
   s->ptr = new std::string(text, std::strlen(text));
 }
 
@@ -222,6 +241,9 @@ void vantrel_cpp_clear(handle *s) { str(s).clear(); }
 
 void vantrel_cpp_copy(const handle *s, char *buffer, size_t count, size_t pos,
                       size_t *copied) {
+  // Refused first, as the twin refuses it.
+  if (copied == nullptr)
+    throw_null(__func__, "the result address copied is null");
   const std::string &d = str(s);
   if (buffer == nullptr && pos <= d.size() && limit(d.size(), pos, count) != 0)
     throw_null(__func__, "the destination is null but characters are to be "
@@ -270,7 +292,7 @@ size_t vantrel_cpp_size(const handle *s) { return str(s).size(); }
 void vantrel_cpp_substr(handle *result, const handle *source, size_t pos,
                         size_t count) {
   const std::string &d = str(source);
-  check_position("basic_string::substr", pos, d.size());
+  check_position(substr_name, pos, d.size());
   result->ptr = new std::string(d.data() + pos, limit(d.size(), pos, count));
 }
 
@@ -288,7 +310,7 @@ void vantrel_cpp_append_string(handle *s, const handle *other) {
 void vantrel_cpp_append_substring(handle *s, const handle *other, size_t pos,
                                   size_t count) {
   const std::string &o = str(other);
-  check_position("basic_string::append", pos, o.size());
+  check_position(append_name, pos, o.size());
   append_range(str(s), o.data() + pos, limit(o.size(), pos, count));
 }
 
@@ -323,14 +345,14 @@ void vantrel_cpp_assign_char(handle *s, char c) { str(s).assign(1, c); }
 
 void vantrel_cpp_erase_sequence(handle *s, size_t pos, size_t count) {
   std::string &d = str(s);
-  check_position("basic_string::erase", pos, d.size());
+  check_position(erase_name, pos, d.size());
   d.erase(pos, count);
 }
 
 void vantrel_cpp_insert_string(handle *s, size_t pos, const handle *other) {
   std::string &d = str(s);
   const std::string &o = str(other);
-  check_position("basic_string::replace", pos, d.size());
+  check_position(replace_name, pos, d.size());
   replace_range(d, pos, 0, o.data(), o.size());
 }
 
@@ -338,8 +360,8 @@ void vantrel_cpp_insert_substring(handle *s, size_t pos, const handle *other,
                                   size_t other_pos, size_t count) {
   std::string &d = str(s);
   const std::string &o = str(other);
-  check_position("basic_string::insert", other_pos, o.size());
-  check_position("basic_string::replace", pos, d.size());
+  check_position(insert_name, other_pos, o.size());
+  check_position(replace_name, pos, d.size());
   replace_range(d, pos, 0, o.data() + other_pos,
                 limit(o.size(), other_pos, count));
 }
@@ -348,7 +370,7 @@ void vantrel_cpp_insert_text(handle *s, size_t pos, const char *text) {
   checked_text(__func__, text);
   const size_t n = std::strlen(text);
   std::string &d = str(s);
-  check_position("basic_string::replace", pos, d.size());
+  check_position(replace_name, pos, d.size());
   replace_range(d, pos, 0, text, n);
 }
 
@@ -356,13 +378,13 @@ void vantrel_cpp_insert_buffer(handle *s, size_t pos, const char *buffer,
                                size_t count) {
   buffer = checked_buffer(__func__, buffer, count);
   std::string &d = str(s);
-  check_position("basic_string::replace", pos, d.size());
+  check_position(replace_name, pos, d.size());
   replace_range(d, pos, 0, buffer, count);
 }
 
 void vantrel_cpp_insert_fill(handle *s, size_t pos, size_t count, char c) {
   std::string &d = str(s);
-  check_position("basic_string::insert", pos, d.size());
+  check_position(insert_name, pos, d.size());
   replace_fill_range(d, pos, 0, count, c);
 }
 
@@ -370,7 +392,7 @@ void vantrel_cpp_replace_string(handle *s, size_t pos, size_t count,
                                 const handle *other) {
   std::string &d = str(s);
   const std::string &o = str(other);
-  check_position("basic_string::replace", pos, d.size());
+  check_position(replace_name, pos, d.size());
   replace_range(d, pos, limit(d.size(), pos, count), o.data(), o.size());
 }
 
@@ -379,8 +401,8 @@ void vantrel_cpp_replace_substring(handle *s, size_t pos, size_t count,
                                    size_t other_count) {
   std::string &d = str(s);
   const std::string &o = str(other);
-  check_position("basic_string::replace", other_pos, o.size());
-  check_position("basic_string::replace", pos, d.size());
+  check_position(replace_name, other_pos, o.size());
+  check_position(replace_name, pos, d.size());
   replace_range(d, pos, limit(d.size(), pos, count), o.data() + other_pos,
                 limit(o.size(), other_pos, other_count));
 }
@@ -390,7 +412,7 @@ void vantrel_cpp_replace_text(handle *s, size_t pos, size_t count,
   checked_text(__func__, text);
   const size_t n = std::strlen(text);
   std::string &d = str(s);
-  check_position("basic_string::replace", pos, d.size());
+  check_position(replace_name, pos, d.size());
   replace_range(d, pos, limit(d.size(), pos, count), text, n);
 }
 
@@ -398,14 +420,14 @@ void vantrel_cpp_replace_buffer(handle *s, size_t pos, size_t count,
                                 const char *buffer, size_t buffer_count) {
   buffer = checked_buffer(__func__, buffer, buffer_count);
   std::string &d = str(s);
-  check_position("basic_string::replace", pos, d.size());
+  check_position(replace_name, pos, d.size());
   replace_range(d, pos, limit(d.size(), pos, count), buffer, buffer_count);
 }
 
 void vantrel_cpp_replace_fill(handle *s, size_t pos, size_t count,
                               size_t fill_count, char c) {
   std::string &d = str(s);
-  check_position("basic_string::replace", pos, d.size());
+  check_position(replace_name, pos, d.size());
   replace_fill_range(d, pos, limit(d.size(), pos, count), fill_count, c);
 }
 
@@ -556,32 +578,19 @@ thread_local char last_error_text[VANTREL_CPP_ERROR_CAPACITY]
 vantrel_cpp_status failed(vantrel_cpp_status status,
                           const char *message) noexcept {
   const size_t n = std::min(std::strlen(message), sizeof last_error_text - 1);
-  std::memcpy(last_error_text, message, n);
+  if (n != 0)
+    std::memcpy(last_error_text, message, n);
   last_error_text[n] = '\0';
   return status;
 }
 
-// The refusals of a twin's own argument tests.  snprintf formats into the
+// A refusal by a twin's own argument tests.  snprintf formats into the
 // thread's buffer and allocates nothing.
-vantrel_cpp_status null_record(const char *function,
-                               const char *argument) noexcept {
-  std::snprintf(last_error_text, sizeof last_error_text,
-                "%s: the record %s is null", function, argument);
-  return VANTREL_CPP_NULL_HANDLE;
-}
-
-vantrel_cpp_status no_string(const char *function,
-                             const char *argument) noexcept {
-  std::snprintf(last_error_text, sizeof last_error_text,
-                "%s: the record %s refers to no string", function, argument);
-  return VANTREL_CPP_NULL_HANDLE;
-}
-
-vantrel_cpp_status null_result(const char *function,
-                               const char *argument) noexcept {
-  std::snprintf(last_error_text, sizeof last_error_text,
-                "%s: the result address %s is null", function, argument);
-  return VANTREL_CPP_INVALID_ARGUMENT;
+vantrel_cpp_status refused(vantrel_cpp_status status, const char *function,
+                           const char *what) noexcept {
+  std::snprintf(last_error_text, sizeof last_error_text, "%s: %s", function,
+                what);
+  return status;
 }
 
 template <typename Call> vantrel_cpp_status guarded(const Call &call) noexcept {
@@ -611,20 +620,22 @@ template <typename Call> vantrel_cpp_status guarded(const Call &call) noexcept {
 // constructor fills; only its address is read.  RELEASED: destroy's record,
 // where a null ptr is nothing to do.  RESULT: where a result goes.
 #define VANTREL_CPP_STRING(arg)                                                \
-  if ((arg) == nullptr)                                                        \
-    return null_record(__func__, #arg);                                        \
+  VANTREL_CPP_RECORD(arg)                                                      \
   if ((arg)->ptr == nullptr)                                                   \
-    return no_string(__func__, #arg);
+    return refused(VANTREL_CPP_NULL_HANDLE, __func__,                          \
+                   "the record " #arg " refers to no string");
 #define VANTREL_CPP_RECORD(arg)                                                \
   if ((arg) == nullptr)                                                        \
-    return null_record(__func__, #arg);
+    return refused(VANTREL_CPP_NULL_HANDLE, __func__,                          \
+                   "the record " #arg " is null");
 #define VANTREL_CPP_RELEASED(arg)                                              \
   VANTREL_CPP_RECORD(arg)                                                      \
   if ((arg)->ptr == nullptr)                                                   \
     return VANTREL_CPP_OK;
 #define VANTREL_CPP_RESULT(arg)                                                \
   if ((arg) == nullptr)                                                        \
-    return null_result(__func__, #arg);
+    return refused(VANTREL_CPP_INVALID_ARGUMENT, __func__,                     \
+                   "the result address " #arg " is null");
 
 #define VANTREL_CPP_UNPACK(...) __VA_ARGS__
 

@@ -24,12 +24,12 @@
  *   vantrel_cpp_destroy neither may be used again.
  *
  * Sizes, positions, npos
- *   Sizes, positions and counts are size_t byte counts; positions count from
- *   0.  VANTREL_CPP_NPOS (all ones) as a result means "not found"; as a
- *   count it means "up to the end".  Characters are single bytes, compared
- *   by unsigned value.  A C text ends at its first NUL; a buffer is an
- *   address with an explicit count and may hold NUL characters.  A NULL
- *   buffer with count 0 is an empty buffer.
+ *   Sizes, positions and counts are size_t byte counts; positions count
+ *   from 0.  VANTREL_CPP_NPOS (all ones) as a result means "not found"; as a
+ *   count it means "up to the end".  Characters are single bytes, compared by
+ *   unsigned value.  A C text ends at its first NUL; a buffer is an address
+ *   with an explicit count and may hold NUL characters.  A NULL buffer with
+ *   count 0 is an empty buffer.
  *
  * Errors
  *   Each function comes in two forms.  vantrel_cpp_NAME reports failure as a
@@ -190,18 +190,21 @@ VANTREL_CPP_API const char *vantrel_cpp_data(const vantrel_cpp_string *s);
  * char_at raises std::out_of_range "basic_string::at: __n (which is POS) >=
  * this->size() (which is SIZE)" when pos >= size.  copy writes min(count,
  * size - pos) characters, with no NUL after them, to buffer and that number to
- * *copied; pos > size raises the standard library's std::out_of_range, and a
- * NULL buffer while characters are to be copied raises std::invalid_argument;
- * either way nothing is written.  pop_back on an empty string does nothing.
- * push_back, reserve and the resize forms raise std::length_error
- * ("basic_string::_M_create" for push_back and reserve,
+ * *copied; buffer must not overlap the string's characters.  A NULL copied
+ * raises std::invalid_argument "vantrel_cpp_copy: the result address copied is
+ * null" before anything else; then pos > size raises the standard library's
+ * std::out_of_range, and a NULL buffer while characters are to be copied
+ * std::invalid_argument "vantrel_cpp_copy: the destination is null but
+ * characters are to be copied"; either way nothing is written.  pop_back on an
+ * empty string does nothing.  push_back, reserve and the resize forms raise
+ * std::length_error ("basic_string::_M_create" for push_back and reserve,
  * "basic_string::_M_replace_aux" for resize) past VANTREL_CPP_MAX_SIZE and
  * std::bad_alloc, leaving the string as it was.  substr takes min(count,
- * size - pos) characters from pos (NUL characters included) into a new
- * string, owned by the caller, whose address goes into *result; pos > size
- * raises std::out_of_range "basic_string::substr: __pos (which is POS) >
- * this->size() (which is SIZE)" and *result is not written.  swap_strings
- * exchanges contents; each record keeps its address.
+ * size - pos) characters from pos (NUL characters included) into a new string,
+ * owned by the caller, whose address goes into *result; pos > size raises
+ * std::out_of_range "basic_string::substr: __pos (which is POS) > this->size()
+ * (which is SIZE)" and *result is not written.  swap_strings exchanges
+ * contents; each record keeps its address.
  */
 VANTREL_CPP_API size_t vantrel_cpp_capacity(const vantrel_cpp_string *s);
 VANTREL_CPP_API char vantrel_cpp_char_at(const vantrel_cpp_string *s,

@@ -177,20 +177,29 @@ TEST(AccessCopy, NullDestinationIsFineWhenNothingIsCopied) {
 }
 
 TEST(AccessCopy, FailureWritesNeitherBufferNorResult) {
+  const char null_copied[] =
+      "vantrel_cpp_copy: the result address copied is null";
   const struct {
     const char *name;
-    bool null_destination;
+    bool null_destination, null_copied;
     std::size_t pos;
     std::type_index type;
     std::string what;
   } rows[] = {
-      {"position above the size", false, 6, typeid(std::out_of_range),
+      {"position above the size", false, false, 6, typeid(std::out_of_range),
        std_copy_error(6)},
-      {"null destination", true, 1, typeid(std::invalid_argument),
+      {"null destination", true, false, 1, typeid(std::invalid_argument),
        "vantrel_cpp_copy: the destination is null but characters are to be "
        "copied"},
-      {"null destination and position above the size", true, 6,
+      {"null destination and position above the size", true, false, 6,
        typeid(std::out_of_range), std_copy_error(6)},
+      // As the twin does, before anything else.
+      {"null result address", false, true, 1, typeid(std::invalid_argument),
+       null_copied},
+      {"null result address and position above the size", false, true, 6,
+       typeid(std::invalid_argument), null_copied},
+      {"null result address and destination", true, true, 1,
+       typeid(std::invalid_argument), null_copied},
   };
   owned s("abcde");
   for (const auto &row : rows) {
@@ -199,8 +208,9 @@ TEST(AccessCopy, FailureWritesNeitherBufferNorResult) {
     std::memset(buffer, '#', sizeof buffer);
     char *const destination = row.null_destination ? nullptr : buffer;
     std::size_t copied = 99;
+    std::size_t *const result = row.null_copied ? nullptr : &copied;
     const auto got = thrown_by(
-        [&] { vantrel_cpp_copy(&s.h, destination, 3, row.pos, &copied); });
+        [&] { vantrel_cpp_copy(&s.h, destination, 3, row.pos, result); });
     ASSERT_TRUE(got) << "nothing was raised";
     EXPECT_TRUE(got->type == row.type) << got->type.name();
     EXPECT_EQ(got->what, row.what);

@@ -5,7 +5,11 @@
 // strings, every handle and the number of live allocations as they were.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +20,42 @@
 #include "alloc_fixture.h"
 #include "test_support.h"
 #include "vantrel-cpp-strings.h"
+
+// C leaves memmove and memcpy undefined for an invalid address even with a
+// count of 0, where std::string makes no call; so each row also checks that
+// no such call was made.  These definitions come before the C library's in
+// this program: they count the calls with a count of 0 and pass every call on.
+namespace zero_count {
+
+using copy_function = void *(*)(void *, const void *, std::size_t);
+std::atomic<long> calls{0};
+std::atomic<copy_function> next_memmove{nullptr}, next_memcpy{nullptr};
+
+void *pass_on(std::atomic<copy_function> &next, const char *name,
+              void *destination, const void *source, std::size_t count) {
+  copy_function f = next.load(std::memory_order_relaxed);
+  if (f == nullptr) {
+    f = reinterpret_cast<copy_function>(dlsym(RTLD_NEXT, name));
+    next.store(f, std::memory_order_relaxed);
+  }
+  if (count == 0)
+    calls.fetch_add(1, std::memory_order_relaxed);
+  return f(destination, source, count);
+}
+
+} // namespace zero_count
+
+extern "C" void *memmove(void *destination, const void *source,
+                         std::size_t count) noexcept {
+  return zero_count::pass_on(zero_count::next_memmove, "memmove", destination,
+                             source, count);
+}
+
+extern "C" void *memcpy(void *destination, const void *source,
+                        std::size_t count) noexcept {
+  return zero_count::pass_on(zero_count::next_memcpy, "memcpy", destination,
+                             source, count);
+}
 
 namespace {
 
@@ -93,12 +133,15 @@ void check(const call_type &call, const outcome &expected) {
   got.reserve(256); // so that describing a refusal allocates nothing
   bool refused = false;
   const long live = alloc_fixture::live();
+  const long zero_counts = zero_count::calls.load();
   try {
     got = call(f);
   } catch (const std::exception &e) {
     refused = true;
     got.assign(type_name(e)).append(": ").append(e.what());
   }
+  EXPECT_EQ(zero_count::calls.load(), zero_counts)
+      << "memmove or memcpy was called with a count of 0";
   if (refused) {
     EXPECT_EQ(alloc_fixture::live(), live) << "the refused call leaked";
   }
@@ -1107,6 +1150,95 @@ TEST(Count, ZeroTheSizeAndNpos) {
       SCOPED_TRACE("count " + number(count[i]));
       check([&](strings &f) { return row.call(f, count[i]); }, *expected[i]);
     }
+  }
+}
+
+// A buffer count of 0 reads nothing, so the address may be one that refers to
+// no object; no call here may hand it to memmove or memcpy (check() makes
+// sure), and the rows with as many characters in as out take the fast path.
+TEST(Count, ZeroReadsNothingFromTheBuffer) {
+  const char *const nowhere =
+      reinterpret_cast<const char *>(std::uintptr_t{16});
+  const struct {
+    const char *name;
+    call_type call;
+    outcome expected;
+  } rows[] = {
+      {"vantrel_cpp_init_with_buffer",
+       [=](strings &f) {
+         vantrel_cpp_init_with_buffer(&f.result, nowhere, 0);
+         return "\"" + content(f.result) + "\"";
+       },
+       {"\"\""}},
+      {"vantrel_cpp_append_buffer",
+       [=](strings &f) {
+         vantrel_cpp_append_buffer(&f.s, nowhere, 0);
+         return ""s;
+       },
+       {""}},
+      {"vantrel_cpp_insert_buffer",
+       [=](strings &f) {
+         vantrel_cpp_insert_buffer(&f.s, 1, nowhere, 0);
+         return ""s;
+       },
+       {""}},
+      {"vantrel_cpp_replace_buffer, none out",
+       [=](strings &f) {
+         vantrel_cpp_replace_buffer(&f.s, 1, 0, nowhere, 0);
+         return ""s;
+       },
+       {""}},
+      {"vantrel_cpp_replace_buffer at the end, none out",
+       [=](strings &f) {
+         vantrel_cpp_replace_buffer(&f.s, 6, 2, nowhere, 0);
+         return ""s;
+       },
+       {""}},
+      {"vantrel_cpp_replace_buffer, two out",
+       [=](strings &f) {
+         vantrel_cpp_replace_buffer(&f.s, 1, 2, nowhere, 0);
+         return ""s;
+       },
+       {"", "adef"}},
+      {"replace(s, pos, count, buffer, 0), none out",
+       [=](strings &f) {
+         replace(f.s, 3, 0, nowhere, 0);
+         return ""s;
+       },
+       {""}},
+      {"vantrel_cpp_replace_text, an empty text for none",
+       [](strings &f) {
+         vantrel_cpp_replace_text(&f.s, 2, 0, "");
+         return ""s;
+       },
+       {""}},
+      {"vantrel_cpp_assign_text, an empty text to an empty string",
+       [](strings &f) {
+         vantrel_cpp_clear(&f.s);
+         vantrel_cpp_assign_text(&f.s, "");
+         return ""s;
+       },
+       {"", ""}},
+      {"vantrel_cpp_compare_substring_with_buffer",
+       [=](strings &f) {
+         return std::to_string(
+             vantrel_cpp_compare_substring_with_buffer(&f.s, 6, 1, nowhere, 0));
+       },
+       {"0"}},
+      {"vantrel_cpp_find_buffer",
+       [=](strings &f) {
+         return number(vantrel_cpp_find_buffer(&f.s, nowhere, 2, 0));
+       },
+       {"2"}},
+      {"vantrel_cpp_find_last_of_buffer",
+       [=](strings &f) {
+         return number(vantrel_cpp_find_last_of_buffer(&f.s, nowhere, 2, 0));
+       },
+       {"npos"}},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    check(row.call, row.expected);
   }
 }
 
