@@ -38,39 +38,9 @@ const std::string with_nul("ab\0de", 5);
 
 using test_support::content;
 
-// A string owned by one test, made through the C interface and released when
-// the test ends.
-struct owned {
-  vcs::cpp_string h;
-  explicit owned(std::string_view text) {
-    vantrel_cpp_init(&h);
-    vantrel_cpp_append_buffer(&h, text.data(), text.size());
-  }
-  ~owned() {
-    if (h.ptr != nullptr)
-      vantrel_cpp_destroy(&h);
-  }
-  owned(const owned &) = delete;
-  owned &operator=(const owned &) = delete;
-};
-
-// What a string looks like from outside; a failed call must leave all of it.
-struct snapshot {
-  std::string text;
-  std::size_t capacity;
-  const char *data;
-  bool operator==(const snapshot &o) const {
-    return text == o.text && capacity == o.capacity && data == o.data;
-  }
-};
-
-snapshot snapshot_of(vcs::cpp_string s) {
-  return {content(s), vantrel_cpp_capacity(&s), vantrel_cpp_data(&s)};
-}
-
-void PrintTo(const snapshot &s, std::ostream *os) {
-  *os << testing::PrintToString(s.text) << " capacity " << s.capacity;
-}
+using test_support::held;
+using test_support::snapshot;
+using test_support::snapshot_of;
 
 // The text this standard library's own std::string::copy raises for a
 // position past the end of "abcde".
@@ -90,15 +60,15 @@ TEST(AccessQueries, SizeLengthEmptyCapacity) {
   for (const std::string &text :
        {std::string(), std::string("a"), with_nul, long_text}) {
     SCOPED_TRACE(testing::PrintToString(text));
-    owned s(text);
-    EXPECT_EQ(vantrel_cpp_size(&s.h), text.size());
-    EXPECT_EQ(vantrel_cpp_length(&s.h), text.size());
-    EXPECT_EQ(vantrel_cpp_empty(&s.h), text.empty());
-    EXPECT_GE(vantrel_cpp_capacity(&s.h), text.size());
-    EXPECT_EQ(size(s.h), text.size());
-    EXPECT_EQ(length(s.h), text.size());
-    EXPECT_EQ(empty(s.h), text.empty());
-    EXPECT_EQ(capacity(s.h), vantrel_cpp_capacity(&s.h));
+    held s(text);
+    EXPECT_EQ(vantrel_cpp_size(&s.handle()), text.size());
+    EXPECT_EQ(vantrel_cpp_length(&s.handle()), text.size());
+    EXPECT_EQ(vantrel_cpp_empty(&s.handle()), text.empty());
+    EXPECT_GE(vantrel_cpp_capacity(&s.handle()), text.size());
+    EXPECT_EQ(size(s.handle()), text.size());
+    EXPECT_EQ(length(s.handle()), text.size());
+    EXPECT_EQ(empty(s.handle()), text.empty());
+    EXPECT_EQ(capacity(s.handle()), vantrel_cpp_capacity(&s.handle()));
   }
 }
 
@@ -109,18 +79,18 @@ TEST(AccessQueries, MaxSizeAndNposAreTheLibraryConstants) {
   EXPECT_EQ(vantrel_cpp_npos(), npos_value);
   EXPECT_EQ(VANTREL_CPP_NPOS, npos_value);
   EXPECT_EQ(vcs::npos(), npos_value);
-  owned s("abc");
-  EXPECT_EQ(vantrel_cpp_max_size(&s.h), max_size_value);
-  EXPECT_EQ(max_size(s.h), max_size_value);
+  held s("abc");
+  EXPECT_EQ(vantrel_cpp_max_size(&s.handle()), max_size_value);
+  EXPECT_EQ(max_size(s.handle()), max_size_value);
 }
 
 TEST(AccessQueries, CharAtReadsEveryPositionBelowTheSize) {
-  owned s(with_nul + "\xFF");
+  held s(with_nul + "\xFF");
   for (std::size_t i = 0; i <= with_nul.size(); ++i) {
     SCOPED_TRACE(i);
     const char expected = i < with_nul.size() ? with_nul[i] : '\xFF';
-    EXPECT_EQ(vantrel_cpp_char_at(&s.h, i), expected);
-    EXPECT_EQ(char_at(s.h, i), expected);
+    EXPECT_EQ(vantrel_cpp_char_at(&s.handle(), i), expected);
+    EXPECT_EQ(char_at(s.handle(), i), expected);
   }
 }
 
@@ -139,41 +109,42 @@ TEST(AccessCopy, WritesTheRangeAndNothingElse) {
       {"position at the size", 3, 5, ""},
       {"count 0", 0, 1, ""},
   };
-  owned s("abcde");
+  held s("abcde");
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
     char buffer[8];
     std::memset(buffer, '#', sizeof buffer);
     std::size_t copied = 99;
-    vantrel_cpp_copy(&s.h, buffer, row.count, row.pos, &copied);
+    vantrel_cpp_copy(&s.handle(), buffer, row.count, row.pos, &copied);
     EXPECT_EQ(copied, row.expected.size());
     EXPECT_EQ(std::string(buffer, sizeof buffer),
               row.expected + std::string(8 - row.expected.size(), '#'));
 
     std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(copy(s.h, buffer, row.count, row.pos), row.expected.size());
+    EXPECT_EQ(copy(s.handle(), buffer, row.count, row.pos),
+              row.expected.size());
     EXPECT_EQ(std::string(buffer, sizeof buffer),
               row.expected + std::string(8 - row.expected.size(), '#'));
   }
-  EXPECT_EQ(content(s.h), "abcde");
+  EXPECT_EQ(content(s.handle()), "abcde");
 }
 
 TEST(AccessCopy, CopiesNulCharactersAndStartsAtZeroByDefault) {
-  owned s(with_nul);
+  held s(with_nul);
   char buffer[5] = {};
-  EXPECT_EQ(copy(s.h, buffer, 5), 5u);
+  EXPECT_EQ(copy(s.handle(), buffer, 5), 5u);
   EXPECT_EQ(std::string(buffer, 5), with_nul);
 }
 
 TEST(AccessCopy, NullDestinationIsFineWhenNothingIsCopied) {
-  owned s("abcde");
+  held s("abcde");
   std::size_t copied = 99;
-  vantrel_cpp_copy(&s.h, nullptr, 3, 5, &copied);
+  vantrel_cpp_copy(&s.handle(), nullptr, 3, 5, &copied);
   EXPECT_EQ(copied, 0u);
   copied = 99;
-  vantrel_cpp_copy(&s.h, nullptr, 0, 2, &copied);
+  vantrel_cpp_copy(&s.handle(), nullptr, 0, 2, &copied);
   EXPECT_EQ(copied, 0u);
-  EXPECT_EQ(copy(s.h, nullptr, 0), 0u);
+  EXPECT_EQ(copy(s.handle(), nullptr, 0), 0u);
 }
 
 TEST(AccessCopy, FailureWritesNeitherBufferNorResult) {
@@ -201,7 +172,7 @@ TEST(AccessCopy, FailureWritesNeitherBufferNorResult) {
       {"null result address and destination", true, true, 1,
        typeid(std::invalid_argument), null_copied},
   };
-  owned s("abcde");
+  held s("abcde");
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
     char buffer[8];
@@ -209,8 +180,9 @@ TEST(AccessCopy, FailureWritesNeitherBufferNorResult) {
     char *const destination = row.null_destination ? nullptr : buffer;
     std::size_t copied = 99;
     std::size_t *const result = row.null_copied ? nullptr : &copied;
-    const auto got = thrown_by(
-        [&] { vantrel_cpp_copy(&s.h, destination, 3, row.pos, result); });
+    const auto got = thrown_by([&] {
+      vantrel_cpp_copy(&s.handle(), destination, 3, row.pos, result);
+    });
     ASSERT_TRUE(got) << "nothing was raised";
     EXPECT_TRUE(got->type == row.type) << got->type.name();
     EXPECT_EQ(got->what, row.what);
@@ -222,20 +194,20 @@ TEST(AccessCopy, FailureWritesNeitherBufferNorResult) {
 // --- Changing the size -------------------------------------------------------
 
 TEST(AccessClear, EmptiesAndKeepsTheCapacity) {
-  owned c(long_text);
-  const std::size_t c_capacity = vantrel_cpp_capacity(&c.h);
-  vantrel_cpp_clear(&c.h);
-  EXPECT_TRUE(vantrel_cpp_empty(&c.h));
-  EXPECT_EQ(vantrel_cpp_c_str(&c.h)[0], '\0');
-  EXPECT_EQ(vantrel_cpp_capacity(&c.h), c_capacity);
+  held c(long_text);
+  const std::size_t c_capacity = vantrel_cpp_capacity(&c.handle());
+  vantrel_cpp_clear(&c.handle());
+  EXPECT_TRUE(vantrel_cpp_empty(&c.handle()));
+  EXPECT_EQ(vantrel_cpp_c_str(&c.handle())[0], '\0');
+  EXPECT_EQ(vantrel_cpp_capacity(&c.handle()), c_capacity);
 
-  owned p(long_text);
-  const vcs::cpp_string handle = p.h;
-  const std::size_t p_capacity = capacity(p.h);
-  clear(p.h);
-  EXPECT_TRUE(empty(p.h));
-  EXPECT_EQ(capacity(p.h), p_capacity);
-  EXPECT_EQ(p.h.ptr, handle.ptr);
+  held p(long_text);
+  const vcs::cpp_string handle = p.handle();
+  const std::size_t p_capacity = capacity(p.handle());
+  clear(p.handle());
+  EXPECT_TRUE(empty(p.handle()));
+  EXPECT_EQ(capacity(p.handle()), p_capacity);
+  EXPECT_EQ(p.handle().ptr, handle.ptr);
 }
 
 TEST(AccessPushPop, AppendAndRemoveTheLastCharacter) {
@@ -251,53 +223,53 @@ TEST(AccessPushPop, AppendAndRemoveTheLastCharacter) {
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
-    owned s("ab");
-    void *const address = s.h.ptr;
-    row.push_back(s.h, '\0');
-    row.push_back(s.h, 'c');
-    EXPECT_EQ(content(s.h), std::string("ab\0c", 4));
-    row.pop_back(s.h);
-    row.pop_back(s.h);
-    EXPECT_EQ(content(s.h), "ab");
-    row.pop_back(s.h);
-    row.pop_back(s.h);
-    EXPECT_EQ(content(s.h), "");
-    EXPECT_EQ(vantrel_cpp_c_str(&s.h)[0], '\0');
+    held s("ab");
+    void *const address = s.handle().ptr;
+    row.push_back(s.handle(), '\0');
+    row.push_back(s.handle(), 'c');
+    EXPECT_EQ(content(s.handle()), std::string("ab\0c", 4));
+    row.pop_back(s.handle());
+    row.pop_back(s.handle());
+    EXPECT_EQ(content(s.handle()), "ab");
+    row.pop_back(s.handle());
+    row.pop_back(s.handle());
+    EXPECT_EQ(content(s.handle()), "");
+    EXPECT_EQ(vantrel_cpp_c_str(&s.handle())[0], '\0');
 
     // An empty string stays as it was.
-    row.pop_back(s.h);
-    EXPECT_EQ(content(s.h), "");
-    EXPECT_EQ(s.h.ptr, address);
+    row.pop_back(s.handle());
+    EXPECT_EQ(content(s.handle()), "");
+    EXPECT_EQ(s.handle().ptr, address);
   }
 }
 
 TEST(AccessPushPop, PushBackGrowsPastTheCapacityKeepingTheContent) {
-  owned s("x");
+  held s("x");
   std::string expected = "x";
-  const std::size_t first_capacity = capacity(s.h);
-  while (capacity(s.h) == first_capacity) {
+  const std::size_t first_capacity = capacity(s.handle());
+  while (capacity(s.handle()) == first_capacity) {
     const char c = static_cast<char>('a' + expected.size() % 26);
-    push_back(s.h, c);
+    push_back(s.handle(), c);
     expected += c;
   }
-  EXPECT_EQ(content(s.h), expected);
-  EXPECT_EQ(vantrel_cpp_c_str(&s.h)[expected.size()], '\0');
+  EXPECT_EQ(content(s.handle()), expected);
+  EXPECT_EQ(vantrel_cpp_c_str(&s.handle())[expected.size()], '\0');
 }
 
 TEST(AccessReserve, MakesRoomWithoutChangingTheContent) {
-  owned c("abc");
-  vantrel_cpp_reserve(&c.h, 200);
-  EXPECT_GE(vantrel_cpp_capacity(&c.h), 200u);
-  EXPECT_EQ(content(c.h), "abc");
+  held c("abc");
+  vantrel_cpp_reserve(&c.handle(), 200);
+  EXPECT_GE(vantrel_cpp_capacity(&c.handle()), 200u);
+  EXPECT_EQ(content(c.handle()), "abc");
 
-  owned p(with_nul);
-  reserve(p.h, 300);
-  EXPECT_GE(capacity(p.h), 300u);
-  EXPECT_EQ(content(p.h), with_nul);
+  held p(with_nul);
+  reserve(p.handle(), 300);
+  EXPECT_GE(capacity(p.handle()), 300u);
+  EXPECT_EQ(content(p.handle()), with_nul);
   // The room is there: filling it moves nothing.
-  const char *const where = data(p.h);
-  resize(p.h, 300, 'r');
-  EXPECT_EQ(data(p.h), where);
+  const char *const where = data(p.handle());
+  resize(p.handle(), 300, 'r');
+  EXPECT_EQ(data(p.handle()), where);
 }
 
 TEST(AccessResize, CutsOrLengthens) {
@@ -318,20 +290,20 @@ TEST(AccessResize, CutsOrLengthens) {
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
-    owned c(row.start);
-    owned p(row.start);
-    const vcs::cpp_string handle = p.h;
+    held c(row.start);
+    held p(row.start);
+    const vcs::cpp_string handle = p.handle();
     if (row.fill) {
-      vantrel_cpp_resize_with_fill(&c.h, row.count, *row.fill);
-      resize(p.h, row.count, *row.fill);
+      vantrel_cpp_resize_with_fill(&c.handle(), row.count, *row.fill);
+      resize(p.handle(), row.count, *row.fill);
     } else {
-      vantrel_cpp_resize(&c.h, row.count);
-      resize(p.h, row.count);
+      vantrel_cpp_resize(&c.handle(), row.count);
+      resize(p.handle(), row.count);
     }
-    EXPECT_EQ(content(c.h), row.expected);
-    EXPECT_EQ(content(p.h), row.expected);
-    EXPECT_EQ(vantrel_cpp_c_str(&c.h)[row.count], '\0');
-    EXPECT_EQ(p.h.ptr, handle.ptr);
+    EXPECT_EQ(content(c.handle()), row.expected);
+    EXPECT_EQ(content(p.handle()), row.expected);
+    EXPECT_EQ(vantrel_cpp_c_str(&c.handle())[row.count], '\0');
+    EXPECT_EQ(p.handle().ptr, handle.ptr);
   }
 }
 
@@ -353,30 +325,30 @@ TEST(AccessSubstr, MakesANewStringFromTheRange) {
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
-    owned source(row.source);
+    held source(row.source);
 
     vcs::cpp_string c;
     c.ptr = sentinel;
-    vantrel_cpp_substr(&c, &source.h, row.pos, row.count);
+    vantrel_cpp_substr(&c, &source.handle(), row.pos, row.count);
     ASSERT_NE(c.ptr, sentinel);
-    EXPECT_NE(c.ptr, source.h.ptr);
+    EXPECT_NE(c.ptr, source.handle().ptr);
     EXPECT_EQ(content(c), row.expected);
     EXPECT_EQ(vantrel_cpp_c_str(&c)[row.expected.size()], '\0');
     vantrel_cpp_destroy(&c);
 
-    vcs::cpp_string p = substr(source.h, row.pos, row.count);
-    EXPECT_NE(p.ptr, source.h.ptr);
+    vcs::cpp_string p = substr(source.handle(), row.pos, row.count);
+    EXPECT_NE(p.ptr, source.handle().ptr);
     EXPECT_EQ(content(p), row.expected);
     free(p);
 
-    EXPECT_EQ(content(source.h), row.source);
+    EXPECT_EQ(content(source.handle()), row.source);
   }
 }
 
 TEST(AccessSubstr, DefaultsTakeEverythingFromThePosition) {
-  owned s(with_nul);
-  vcs::cpp_string whole = substr(s.h);
-  vcs::cpp_string tail = substr(s.h, 2);
+  held s(with_nul);
+  vcs::cpp_string whole = substr(s.handle());
+  vcs::cpp_string tail = substr(s.handle(), 2);
   EXPECT_EQ(content(whole), with_nul);
   EXPECT_EQ(content(tail), with_nul.substr(2));
   free(whole);
@@ -406,20 +378,20 @@ TEST(AccessSwap, ExchangesContentsAndKeepsAddresses) {
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
-    owned a("short");
-    owned b(long_text);
-    void *const a_address = a.h.ptr;
-    void *const b_address = b.h.ptr;
-    row.swap(a.h, b.h);
-    EXPECT_EQ(a.h.ptr, a_address);
-    EXPECT_EQ(b.h.ptr, b_address);
-    EXPECT_EQ(content(a.h), long_text);
-    EXPECT_EQ(content(b.h), "short");
+    held a("short");
+    held b(long_text);
+    void *const a_address = a.handle().ptr;
+    void *const b_address = b.handle().ptr;
+    row.swap(a.handle(), b.handle());
+    EXPECT_EQ(a.handle().ptr, a_address);
+    EXPECT_EQ(b.handle().ptr, b_address);
+    EXPECT_EQ(content(a.handle()), long_text);
+    EXPECT_EQ(content(b.handle()), "short");
 
-    vcs::cpp_string same = a.h;
-    row.swap(a.h, same);
-    EXPECT_EQ(content(a.h), long_text);
-    EXPECT_EQ(a.h.ptr, a_address);
+    vcs::cpp_string same = a.handle();
+    row.swap(a.handle(), same);
+    EXPECT_EQ(content(a.handle()), long_text);
+    EXPECT_EQ(a.handle().ptr, a_address);
   }
 }
 
@@ -502,16 +474,16 @@ TEST(AccessErrors, RaiseTheExactTextAndChangeNothing) {
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
-    owned s("abcde");
-    const snapshot before = snapshot_of(s.h);
+    held s("abcde");
+    const snapshot before = snapshot_of(s.handle());
     vcs::cpp_string result;
     result.ptr = sentinel;
-    const auto got = thrown_by([&] { row.call(s.h, result); });
+    const auto got = thrown_by([&] { row.call(s.handle(), result); });
     ASSERT_TRUE(got) << "nothing was raised";
     EXPECT_TRUE(got->type == row.type) << got->type.name();
     EXPECT_EQ(got->what, row.what);
     EXPECT_EQ(got->leaked, 0);
-    EXPECT_EQ(snapshot_of(s.h), before);
+    EXPECT_EQ(snapshot_of(s.handle()), before);
     EXPECT_EQ(result.ptr, sentinel);
   }
 }
@@ -545,12 +517,12 @@ TEST(AccessErrors, NullHandleRaisesConstraintErrorAndTouchesNothing) {
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
-    owned live("abc");
-    const snapshot before = snapshot_of(live.h);
+    held live("abc");
+    const snapshot before = snapshot_of(live.handle());
     vcs::cpp_string null_handle;
-    EXPECT_THROW(row.call(null_handle, live.h), vcs::constraint_error);
+    EXPECT_THROW(row.call(null_handle, live.handle()), vcs::constraint_error);
     EXPECT_EQ(null_handle.ptr, nullptr);
-    EXPECT_EQ(snapshot_of(live.h), before);
+    EXPECT_EQ(snapshot_of(live.handle()), before);
   }
 }
 
@@ -612,21 +584,21 @@ TEST(AccessAllocationFailure, LeavesTheStringAndTheResultRecordAsTheyWere) {
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
-    owned s(long_text);
-    row.before(s.h);
-    const snapshot before = snapshot_of(s.h);
+    held s(long_text);
+    row.before(s.handle());
+    const snapshot before = snapshot_of(s.handle());
     vcs::cpp_string result;
     long live = 0;
     // Both callables exist before the count is taken: a std::function may
     // hold its target on the heap.
     const std::function<void()> call = [&] {
       result.ptr = sentinel;
-      row.call(s.h, result);
+      row.call(s.handle(), result);
     };
     const std::function<void(long)> check = [&](long k) {
       SCOPED_TRACE(k);
       EXPECT_EQ(result.ptr, sentinel);
-      EXPECT_EQ(snapshot_of(s.h), before);
+      EXPECT_EQ(snapshot_of(s.handle()), before);
       EXPECT_EQ(alloc_fixture::live(), live);
     };
     live = alloc_fixture::live();

@@ -71,6 +71,8 @@ char sentinel_object;
 void *const sentinel = &sentinel_object;
 
 using test_support::content;
+using test_support::snapshot;
+using test_support::snapshot_of;
 
 std::string number(std::size_t n) {
   return n == npos ? "npos" : std::to_string(n);
@@ -95,25 +97,23 @@ struct strings {
   }
 };
 
-// Everything a refused call must leave as it was.
-struct snapshot {
-  explicit snapshot(const strings &f)
+// Everything a refused call must leave as it was: every record, and what
+// both strings look like.
+struct fixture_state {
+  explicit fixture_state(const strings &f)
       : null(f.null.ptr), s(f.s.ptr), other(f.other.ptr), result(f.result.ptr),
-        s_content(content(f.s)), other_content(content(f.other)),
-        s_capacity(vantrel_cpp_capacity(&f.s)) {}
+        s_look(snapshot_of(f.s)), other_look(snapshot_of(f.other)) {}
   void *null, *s, *other, *result;
-  std::string s_content, other_content;
-  std::size_t s_capacity;
+  snapshot s_look, other_look;
 };
 
-void expect_unchanged(const strings &f, const snapshot &before) {
+void expect_unchanged(const strings &f, const fixture_state &before) {
   EXPECT_EQ(f.null.ptr, before.null);
   EXPECT_EQ(f.s.ptr, before.s);
   EXPECT_EQ(f.other.ptr, before.other);
   EXPECT_EQ(f.result.ptr, before.result) << "a refused call wrote the record";
-  EXPECT_EQ(content(f.s), before.s_content);
-  EXPECT_EQ(content(f.other), before.other_content);
-  EXPECT_EQ(vantrel_cpp_capacity(&f.s), before.s_capacity);
+  EXPECT_EQ(snapshot_of(f.s), before.s_look);
+  EXPECT_EQ(snapshot_of(f.other), before.other_look);
 }
 
 // A call returns what the caller gets back, printed ("" for nothing).
@@ -128,7 +128,7 @@ struct outcome {
 
 void check(const call_type &call, const outcome &expected) {
   strings f;
-  const snapshot before(f);
+  const fixture_state before(f);
   std::string got;
   got.reserve(256); // so that describing a refusal allocates nothing
   bool refused = false;
@@ -150,8 +150,8 @@ void check(const call_type &call, const outcome &expected) {
     expect_unchanged(f, before);
   } else {
     EXPECT_EQ(f.s.ptr, before.s);
-    EXPECT_EQ(content(f.s), expected.s.value_or(before.s_content));
-    EXPECT_EQ(content(f.other), before.other_content);
+    EXPECT_EQ(content(f.s), expected.s.value_or(before.s_look.text));
+    EXPECT_EQ(snapshot_of(f.other), before.other_look);
   }
 }
 
@@ -264,18 +264,20 @@ TEST(NullHandle, EveryOperationRaisesConstraintErrorFirst) {
        [](strings &f) { replace(f.null, npos, 1, no_text, 3); }},
       {"replace fill", [](strings &f) { replace(f.null, npos, 1, npos, 'x'); }},
 
+  // clang-format off
 #define SEARCH_ROWS(name)                                                      \
-  {#name "(null, s)", [](strings &f) { name(f.null, f.s, 0); }},               \
+      {#name "(null, s)", [](strings &f) { name(f.null, f.s, 0); }},           \
       {#name "(s, null)", [](strings &f) { name(f.s, f.null, 0); }},           \
       {#name " text", [](strings &f) { name(f.null, no_text, 0); }},           \
       {#name " buffer", [](strings &f) { name(f.null, no_text, 0, 3); }},      \
       {#name " char", [](strings &f) { name(f.null, 'x', 0); }},
       SEARCH_ROWS(find) SEARCH_ROWS(reverse_find) SEARCH_ROWS(find_first_of)
-          SEARCH_ROWS(find_first_not_of) SEARCH_ROWS(find_last_of) SEARCH_ROWS(
-              find_last_not_of)
+      SEARCH_ROWS(find_first_not_of) SEARCH_ROWS(find_last_of)
+      SEARCH_ROWS(find_last_not_of)
 #undef SEARCH_ROWS
+      // clang-format on
 
-              {"compare(null, s)", [](strings &f) { compare(f.null, f.s); }},
+      {"compare(null, s)", [](strings &f) { compare(f.null, f.s); }},
       {"compare(s, null)", [](strings &f) { compare(f.s, f.null); }},
       {"compare(null, pos, count, s)",
        [](strings &f) { compare(f.null, npos, 1, f.s); }},
@@ -291,14 +293,16 @@ TEST(NullHandle, EveryOperationRaisesConstraintErrorFirst) {
       {"compare substring buffer",
        [](strings &f) { compare(f.null, npos, 1, no_text, 3); }},
 
+  // clang-format off
 #define RELATION_ROWS(op)                                                      \
-  {"null " #op " s", [](strings &f) { (void)(f.null op f.s); }},               \
+      {"null " #op " s", [](strings &f) { (void)(f.null op f.s); }},           \
       {"s " #op " null", [](strings &f) { (void)(f.s op f.null); }},           \
       {"text " #op " null", [](strings &f) { (void)(no_text op f.null); }},    \
       {"null " #op " text", [](strings &f) { (void)(f.null op no_text); }},
       RELATION_ROWS(==) RELATION_ROWS(!=) RELATION_ROWS(<) RELATION_ROWS(<=)
-          RELATION_ROWS(>) RELATION_ROWS(>=)
+      RELATION_ROWS(>) RELATION_ROWS(>=)
 #undef RELATION_ROWS
+      // clang-format on
   };
 
   // Raising the error allocates its text; the operation may add nothing.
@@ -312,11 +316,9 @@ TEST(NullHandle, EveryOperationRaisesConstraintErrorFirst) {
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
     strings f;
-    const snapshot before(f);
+    const fixture_state before(f);
     std::string what;
     what.reserve(256);
-    const char *file = "";
-    int line = 0;
     const long live = alloc_fixture::live();
     const long made = alloc_fixture::made();
     try {
@@ -324,16 +326,13 @@ TEST(NullHandle, EveryOperationRaisesConstraintErrorFirst) {
       what = "(nothing raised)";
     } catch (const vcs::constraint_error &e) {
       what.assign(e.what());
-      file = e.file();
-      line = e.line();
+      test_support::expect_package_location(e);
     } catch (const std::exception &e) {
       what.assign(type_name(e)).append(": ").append(e.what());
     }
     EXPECT_EQ(alloc_fixture::made() - made, error_allocations);
     EXPECT_EQ(alloc_fixture::live(), live);
-    EXPECT_EQ(what, "vantrel-cpp-strings:732: the handle refers to no string");
-    EXPECT_STREQ(file, "vantrel-cpp-strings");
-    EXPECT_EQ(line, 732);
+    EXPECT_EQ(what, test_support::null_handle_text());
     expect_unchanged(f, before);
   }
 }
@@ -473,12 +472,13 @@ TEST(NullText, RefusedBeforeAnythingElse) {
        },
        {"", "adef"}},
 
+  // clang-format off
 #define SEARCH_ROWS(name)                                                      \
-  {"vantrel_cpp_" #name "_text",                                               \
-   [](strings &f) {                                                            \
-     return number(vantrel_cpp_##name##_text(&f.s, nullptr, npos));            \
-   },                                                                          \
-   null_text("vantrel_cpp_" #name "_text")},                                   \
+      {"vantrel_cpp_" #name "_text",                                           \
+       [](strings &f) {                                                        \
+         return number(vantrel_cpp_##name##_text(&f.s, nullptr, npos));        \
+       },                                                                      \
+       null_text("vantrel_cpp_" #name "_text")},                               \
       {#name "(s, const char *)",                                              \
        [](strings &f) { return number(name(f.s, no_text, 0)); },               \
        null_text("vantrel_cpp_" #name "_text")},                               \
@@ -491,9 +491,10 @@ TEST(NullText, RefusedBeforeAnythingElse) {
        [](strings &f) { return number(name(f.s, no_text, 0, 1)); },            \
        null_buffer("vantrel_cpp_" #name "_buffer")},
       SEARCH_ROWS(find) SEARCH_ROWS(reverse_find) SEARCH_ROWS(find_first_of)
-          SEARCH_ROWS(find_first_not_of) SEARCH_ROWS(find_last_of)
-              SEARCH_ROWS(find_last_not_of)
+      SEARCH_ROWS(find_first_not_of) SEARCH_ROWS(find_last_of)
+      SEARCH_ROWS(find_last_not_of)
 #undef SEARCH_ROWS
+      // clang-format on
       // An empty buffer: what an empty pattern or set gives.
       {"vantrel_cpp_find_buffer, null with count 0",
        [](strings &f) {
@@ -547,12 +548,14 @@ TEST(NullText, RefusedBeforeAnythingElse) {
        },
        {"0"}},
 
+  // clang-format off
 #define RELATION_ROWS(name, op)                                                \
-  {"vantrel_cpp_" #name "_text_string",                                        \
-   [](strings &f) {                                                            \
-     return std::to_string(vantrel_cpp_##name##_text_string(nullptr, &f.s));   \
-   },                                                                          \
-   null_text("vantrel_cpp_" #name "_text_string")},                            \
+      {"vantrel_cpp_" #name "_text_string",                                    \
+       [](strings &f) {                                                        \
+         return std::to_string(                                                \
+             vantrel_cpp_##name##_text_string(nullptr, &f.s));                 \
+       },                                                                      \
+       null_text("vantrel_cpp_" #name "_text_string")},                        \
       {"vantrel_cpp_" #name "_string_text",                                    \
        [](strings &f) {                                                        \
          return std::to_string(                                                \
@@ -566,11 +569,11 @@ TEST(NullText, RefusedBeforeAnythingElse) {
        [](strings &f) { return std::to_string(f.s op no_text); },              \
        null_text("vantrel_cpp_" #name "_string_text")},
       RELATION_ROWS(eq, ==) RELATION_ROWS(lt, <) RELATION_ROWS(le, <=)
-          RELATION_ROWS(gt, >) RELATION_ROWS(ge, >=)
+      RELATION_ROWS(gt, >) RELATION_ROWS(ge, >=)
 #undef RELATION_ROWS
-              {"text != s",
-               [](strings &f) { return std::to_string(no_text != f.s); },
-               null_text("vantrel_cpp_eq_text_string")},
+      // clang-format on
+      {"text != s", [](strings &f) { return std::to_string(no_text != f.s); },
+       null_text("vantrel_cpp_eq_text_string")},
       {"s != text", [](strings &f) { return std::to_string(f.s != no_text); },
        null_text("vantrel_cpp_eq_string_text")},
 

@@ -174,11 +174,8 @@ TEST(LifetimeConstraintError, CarriesThePackageLocation) {
     vcs::raise_null_handle();
     FAIL() << "raise_null_handle returned";
   } catch (const vcs::constraint_error &e) {
-    EXPECT_STREQ(e.file(), "vantrel-cpp-strings");
-    EXPECT_EQ(e.line(), 732);
-    const std::string what = e.what();
-    EXPECT_NE(what.find("vantrel-cpp-strings"), std::string::npos) << what;
-    EXPECT_NE(what.find("732"), std::string::npos) << what;
+    test_support::expect_package_location(e);
+    EXPECT_EQ(e.what(), test_support::null_handle_text());
   }
 }
 
@@ -205,8 +202,7 @@ TEST(LifetimeConstraintError, RaisedForANullHandle) {
       row.call(s);
       ADD_FAILURE() << "nothing was raised";
     } catch (const vcs::constraint_error &e) {
-      EXPECT_STREQ(e.file(), "vantrel-cpp-strings");
-      EXPECT_EQ(e.line(), 732);
+      test_support::expect_package_location(e);
     }
     EXPECT_EQ(s.ptr, nullptr);
     EXPECT_EQ(alloc_fixture::live(), before);

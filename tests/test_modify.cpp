@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "alloc_fixture.h"
+#include "test_support.h"
 #include "vantrel-cpp-strings.h"
 
 namespace {
@@ -53,40 +54,21 @@ const char one_char[1] = {'x'};
 cpp_string null;
 const char *const null_text = nullptr;
 
-// A string of the caller's, released at the end of the scope.
-struct owned {
-  explicit owned(std::string_view text) : h(vcs::new_cpp_string(text)) {}
-  ~owned() { vcs::free(h); }
-  owned(const owned &) = delete;
-  owned &operator=(const owned &) = delete;
-  cpp_string h;
-};
-
-std::string content(cpp_string s) { return vcs::data(s, vcs::as_string); }
-
-// What a failed call must leave as it was.
-struct snapshot {
-  explicit snapshot(cpp_string s)
-      : text(content(s)), capacity(vcs::capacity(s)), address(vcs::data(s)) {}
-  std::string text;
-  std::size_t capacity;
-  const char *address;
-};
-
-void expect_unchanged(cpp_string s, const snapshot &before) {
-  EXPECT_EQ(content(s), before.text);
-  EXPECT_EQ(vcs::size(s), before.text.size());
-  EXPECT_EQ(vcs::capacity(s), before.capacity);
-  EXPECT_EQ(vcs::data(s), before.address);
-}
+using test_support::content;
+using test_support::held;
+using test_support::snapshot;
+using test_support::snapshot_of;
 
 using call_fn = std::function<void(cpp_string &s, cpp_string o)>;
 
 // A row's name is the call itself.  s is the receiver and o the other string;
 // m and mo are their std::string models.
+// clang-format off
 #define CALL(call)                                                             \
-#call, [](cpp_string & s [[maybe_unused]],                                   \
-            cpp_string o [[maybe_unused]]) { call; }
+  #call, [](cpp_string &s [[maybe_unused]], cpp_string o [[maybe_unused]]) {   \
+    call;                                                                      \
+  }
+// clang-format on
 
 // --- Results against std::string -------------------------------------------
 
@@ -110,15 +92,15 @@ void expect_results(const std::vector<result_row> &rows) {
   for (const result_row &row : rows) {
     SCOPED_TRACE(std::string(row.name) + " on " +
                  testing::PrintToString(row.target));
-    owned s(row.target);
-    owned o(other);
-    const cpp_string handle = s.h;
-    EXPECT_NO_THROW(row.call(s.h, o.h));
+    held s(row.target);
+    held o(other);
+    const cpp_string handle = s.handle();
+    EXPECT_NO_THROW(row.call(s.handle(), o.handle()));
     std::string m = row.target;
     row.model(m, other);
-    EXPECT_EQ(s.h.ptr, handle.ptr);
-    EXPECT_EQ(content(s.h), m);
-    EXPECT_EQ(content(o.h), other);
+    EXPECT_EQ(s.handle().ptr, handle.ptr);
+    EXPECT_EQ(content(s.handle()), m);
+    EXPECT_EQ(content(o.handle()), other);
   }
 }
 
@@ -312,13 +294,13 @@ TEST(Modify, CountedTextsKeepEveryCharacterAndAllocateNothing) {
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
-    owned s(longer);
-    vcs::reserve(s.h, 200);
-    const std::function<void()> call = [&] { row.call(s.h); };
+    held s(longer);
+    vcs::reserve(s.handle(), 200);
+    const std::function<void()> call = [&] { row.call(s.handle()); };
     EXPECT_EQ(alloc_fixture::count(call), 0);
     std::string m = longer;
     row.model(m);
-    EXPECT_EQ(content(s.h), m);
+    EXPECT_EQ(content(s.handle()), m);
   }
 }
 
@@ -341,14 +323,14 @@ struct failure_row {
 void expect_failures(const std::vector<failure_row> &rows) {
   for (const failure_row &row : rows) {
     SCOPED_TRACE(row.name);
-    owned s(small);
-    owned o(other);
-    const snapshot s_before(s.h);
-    const snapshot o_before(o.h);
-    const cpp_string handle = s.h;
+    held s(small);
+    held o(other);
+    const snapshot s_before = snapshot_of(s.handle());
+    const snapshot o_before = snapshot_of(o.handle());
+    const cpp_string handle = s.handle();
     const long live = alloc_fixture::live();
     try {
-      row.call(s.h, o.h);
+      row.call(s.handle(), o.handle());
       ADD_FAILURE() << "nothing was raised";
     } catch (const std::exception &e) {
       EXPECT_TRUE(typeid(e) == *row.type)
@@ -356,14 +338,13 @@ void expect_failures(const std::vector<failure_row> &rows) {
       if (row.what != nullptr) {
         EXPECT_STREQ(e.what(), row.what);
       } else if (auto *c = dynamic_cast<const vcs::constraint_error *>(&e)) {
-        EXPECT_STREQ(c->file(), "vantrel-cpp-strings");
-        EXPECT_EQ(c->line(), 732);
+        test_support::expect_package_location(*c);
       }
     }
     EXPECT_EQ(alloc_fixture::live(), live);
-    EXPECT_EQ(s.h.ptr, handle.ptr);
-    expect_unchanged(s.h, s_before);
-    expect_unchanged(o.h, o_before);
+    EXPECT_EQ(s.handle().ptr, handle.ptr);
+    EXPECT_EQ(snapshot_of(s.handle()), s_before);
+    EXPECT_EQ(snapshot_of(o.handle()), o_before);
   }
 }
 
@@ -643,23 +624,25 @@ TEST(Modify, FailedAllocationChangesNothing) {
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
-    owned s(longer);
-    owned o(hundred);
-    const snapshot s_before(s.h);
-    const snapshot o_before(o.h);
+    held s(longer);
+    held o(hundred);
+    const snapshot s_before = snapshot_of(s.handle());
+    const snapshot o_before = snapshot_of(o.handle());
     long live = 0;
-    const std::function<void()> call = [&] { row.call(s.h, o.h); };
+    const std::function<void()> call = [&] {
+      row.call(s.handle(), o.handle());
+    };
     const std::function<void(long)> after_failure = [&](long k) {
       const long live_now = alloc_fixture::live();
       SCOPED_TRACE("allocation " + std::to_string(k) + " failed");
       EXPECT_EQ(live_now, live);
-      expect_unchanged(s.h, s_before);
-      expect_unchanged(o.h, o_before);
+      EXPECT_EQ(snapshot_of(s.handle()), s_before);
+      EXPECT_EQ(snapshot_of(o.handle()), o_before);
     };
     live = alloc_fixture::live();
     const long failures = alloc_fixture::each_failure(call, after_failure);
     // A call that outgrew the storage had an allocation to fail.
-    if (vcs::size(s.h) > s_before.capacity) {
+    if (vcs::size(s.handle()) > s_before.capacity) {
       EXPECT_GE(failures, 1);
     }
   }

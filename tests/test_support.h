@@ -1,13 +1,16 @@
-// Helpers shared by the test suites: a string held for a scope, what a call
-// raised, and the checks of the package's null-handle error.
+// Helpers shared by the test suites: a string held for a scope, its content
+// and what it looks like from outside, what a call raised, and the checks of
+// the package's null-handle error.
 #ifndef VANTREL_CPP_TESTS_TEST_SUPPORT_H
 #define VANTREL_CPP_TESTS_TEST_SUPPORT_H
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -59,14 +62,27 @@ inline std::string error_text(const std::function<void()> &call) {
   return "<no exception>";
 }
 
+// The location every constraint_error of the package carries, and its text.
+constexpr const char package_file[] = "vantrel-cpp-strings";
+constexpr int package_line = 732;
+inline std::string null_handle_text() {
+  return std::string(package_file) + ":" + std::to_string(package_line) +
+         ": the handle refers to no string";
+}
+
+inline void
+expect_package_location(const vantrel::cpp::strings::constraint_error &e) {
+  EXPECT_STREQ(e.file(), package_file);
+  EXPECT_EQ(e.line(), package_line);
+}
+
 // Raises constraint_error with the package's location.
 inline void expect_constraint_error(const std::function<void()> &call) {
   try {
     call();
     ADD_FAILURE() << "no constraint_error";
   } catch (const vantrel::cpp::strings::constraint_error &e) {
-    EXPECT_STREQ(e.file(), "vantrel-cpp-strings");
-    EXPECT_EQ(e.line(), 732);
+    expect_package_location(e);
   } catch (const std::exception &e) {
     ADD_FAILURE() << "another exception: " << e.what();
   }
@@ -75,6 +91,26 @@ inline void expect_constraint_error(const std::function<void()> &call) {
 // All of a string's characters, NUL included, read through the C functions.
 inline std::string content(const vantrel_cpp_string &s) {
   return std::string(vantrel_cpp_data(&s), vantrel_cpp_size(&s));
+}
+
+// What a string looks like from outside: its characters, capacity and
+// storage.  A call that fails must leave all of it.
+struct snapshot {
+  std::string text;
+  std::size_t capacity;
+  const char *data;
+  bool operator==(const snapshot &o) const {
+    return text == o.text && capacity == o.capacity && data == o.data;
+  }
+  bool operator!=(const snapshot &o) const { return !(*this == o); }
+};
+
+inline snapshot snapshot_of(const vantrel_cpp_string &s) {
+  return {content(s), vantrel_cpp_capacity(&s), vantrel_cpp_data(&s)};
+}
+
+inline void PrintTo(const snapshot &s, std::ostream *os) {
+  *os << testing::PrintToString(s.text) << " capacity " << s.capacity;
 }
 
 // A string the test owns for its scope, NUL characters included.
@@ -88,6 +124,8 @@ public:
 
   const vantrel_cpp_string *c() const { return &h_; }
   vantrel::cpp::strings::cpp_string get() const { return h_; }
+  // The handle itself, for the calls that change the string.
+  vantrel::cpp::strings::cpp_string &handle() { return h_; }
   std::string content() const {
     return vantrel::cpp::strings::data(h_, vantrel::cpp::strings::as_string);
   }
