@@ -1,5 +1,6 @@
 // A small client of the package: it builds, changes, searches and prints a
-// few strings, then frees them.  Only the package header is used.
+// few strings, then releases them, by free() or by an owner.  Only the
+// package header is used.
 #include <cstdio>
 #include <string_view>
 
@@ -19,12 +20,14 @@ int main() {
   replace(greeting, at, 5, "there");
   std::printf("replaced: %s\n", c_str(greeting));
 
-  // A counted text keeps every byte, NUL characters included.
-  vcs::cpp_string bytes = vcs::new_cpp_string(std::string_view("a\0b", 3));
+  // A counted text keeps every byte, NUL characters included.  An owner
+  // releases its string when it goes out of scope, even by an exception.
+  const vcs::unique_cpp_string bytes =
+      vcs::make_unique_cpp_string(std::string_view("a\0b", 3));
   std::printf("counted text of 3 bytes: size %zu\n", size(bytes));
 
-  // A substring is a new string, owned by the caller.
-  vcs::cpp_string word = substr(greeting, 0, 5);
+  // A substring is a new string, owned by the caller: here by an owner.
+  const vcs::unique_cpp_string word(substr(greeting, 0, 5));
   std::printf("first word: %s, %s \"Hello\"\n", c_str(word),
               word == "Hello" ? "equal to" : "not equal to");
   std::printf("last vowel at %zu\n", find_last_of(greeting, "aeiou"));
@@ -35,8 +38,6 @@ int main() {
     std::printf("char_at(word, 99): %s\n", e.what());
   }
 
-  free(word);
-  free(bytes);
   free(greeting);
   try {
     size(greeting); // greeting is null after free
