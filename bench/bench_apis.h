@@ -58,6 +58,9 @@ struct std_api {
   static std::size_t find(const string &s, std::string_view p) {
     return s.find(p.data(), 0, p.size());
   }
+  static std::size_t reverse_find(const string &s, std::string_view p) {
+    return s.rfind(p.data(), string::npos, p.size());
+  }
   static std::size_t find_first_of(const string &s, const std::string &set) {
     return s.find_first_of(set.data(), 0, set.size());
   }
@@ -132,6 +135,9 @@ struct pkg_api {
   static std::size_t find(string s, std::string_view p) {
     return vcs::find(s, p.data(), 0, p.size());
   }
+  static std::size_t reverse_find(string s, std::string_view p) {
+    return vcs::reverse_find(s, p.data(), vcs::npos(), p.size());
+  }
   static std::size_t find_first_of(string s, const std::string &set) {
     return vcs::find_first_of(s, set.data(), 0, set.size());
   }
@@ -203,6 +209,10 @@ struct c_api {
 
   static std::size_t find(string s, std::string_view p) {
     return vantrel_cpp_find_buffer(&s, p.data(), 0, p.size());
+  }
+  static std::size_t reverse_find(string s, std::string_view p) {
+    return vantrel_cpp_reverse_find_buffer(&s, p.data(), VANTREL_CPP_NPOS,
+                                           p.size());
   }
   static std::size_t find_first_of(string s, const std::string &set) {
     return vantrel_cpp_find_first_of_buffer(&s, set.data(), 0, set.size());

@@ -1,7 +1,8 @@
-// Making and releasing strings (create, copy, substr), the trivial queries
-// (size, empty, char_at), and npos: a call that does no work at all, the
-// floor of every library call on the machine.
+// Making and releasing strings (create, copy, substr), the call-bound queries
+// (size, empty, char_at, npos) and the floor they are judged against: an
+// empty exported call of a shared library built beside the benchmarks.
 #include "bench_apis.h"
+#include "bench_floor.h"
 #include "bench_support.h"
 
 namespace bench {
@@ -123,7 +124,19 @@ void npos(benchmark::State &state, const std::string &name) {
     benchmark::DoNotOptimize(Api::npos());
 }
 
+// The pointer is read afresh before each call, so the compiler can neither
+// drop the call nor learn where it goes.
+void call_floor(benchmark::State &state) {
+  void (*call)() = &vantrel_cpp_bench_empty_call;
+  allocation_count count(state, 1);
+  for (auto _ : state) {
+    clobber(call);
+    call();
+  }
+}
+
 const bool registered = [] {
+  add("call_floor", "empty", 0, [](auto &st, const auto &) { call_floor(st); });
   for_each_api<std_api, pkg_api, c_api>([](auto api) {
     using Api = decltype(api);
     add("npos", Api::name, 0,

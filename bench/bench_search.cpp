@@ -1,70 +1,16 @@
-// Searching and comparing: find of a short and a long pattern (found at the
-// very end, and missed), the four set searches with sets of 1, 8 and 32
-// characters, and compare and == of equal strings and of strings that differ
-// at their first character.
+// The four set searches with sets of 1, 2, 8 and 32 characters, the stop at
+// once, in the middle, at the end or nowhere, and compare and == of equal
+// strings and of strings that differ at their first character.  Each set
+// search case is named SEARCH.SET_SIZE.STOP and takes its texts in turn, as
+// the find cases do (bench_find.cpp).
 #include "bench_apis.h"
 #include "bench_support.h"
 
 namespace bench {
 namespace {
 
-// A text of n letters that holds pattern once, at its very end.
-std::string text_ending_in(std::size_t n, const std::string &pattern) {
-  for (unsigned seed = 1;; ++seed) {
-    std::string t = text(n - pattern.size(), letters, seed) + pattern;
-    if (t.find(pattern) == n - pattern.size())
-      return t;
-  }
-}
-
-template <typename Api>
-void find(benchmark::State &state, const std::string &name,
-          const std::string &t, const std::string &pattern) {
-  const std::size_t want = t.find(pattern);
-  auto s = [&] {
-    if constexpr (std::is_same_v<typename Api::string, std::string>)
-      return t;
-    else
-      return Api::make(t);
-  }();
-  expect(name, Api::find(s, pattern), want);
-  {
-    allocation_count count(state, Api::calls);
-    for (auto _ : state) {
-      clobber(s);
-      benchmark::DoNotOptimize(Api::find(s, pattern));
-    }
-  }
-  if constexpr (!std::is_same_v<typename Api::string, std::string>)
-    Api::release(s);
-}
-
-void add_find(std::size_t n) {
-  // The short pattern is 4 characters; the long one 32, or half the string.
-  for (std::size_t m : {std::size_t{4}, std::min<std::size_t>(32, n / 2)}) {
-    const std::string pattern = text(m, letters, 7);
-    const std::string t = text_ending_in(n, pattern);
-    // The miss differs from the hit in its last character only, which the
-    // text never holds.
-    std::string miss = pattern;
-    miss.back() = 'A';
-    const std::string length = m == 4 ? "short" : "long";
-    for_each_api<std_api, pkg_api, c_api, libc_api>([&](auto api) {
-      using Api = decltype(api);
-      add("find_" + length + "_hit", Api::name, n,
-          [t, pattern](auto &st, const auto &name) {
-            find<Api>(st, name, t, pattern);
-          });
-      add("find_" + length + "_miss", Api::name, n,
-          [t, miss](auto &st, const auto &name) {
-            find<Api>(st, name, t, miss);
-          });
-    });
-  }
-}
-
-// The sets are the first 1, 8 or 32 ASCII punctuation characters; the texts
-// outside a set are letters and digits.
+// The sets are the first 1, 2, 8 or 32 ASCII punctuation characters; the
+// texts outside a set are letters and digits.
 constexpr std::string_view punctuation = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
 constexpr std::string_view alphanumerics =
     "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -74,85 +20,114 @@ enum class set_search { first_of, first_not_of, last_of, last_not_of };
 constexpr const char *set_search_names[] = {
     "find_first_of", "find_first_not_of", "find_last_of", "find_last_not_of"};
 
-// The text makes the one character that ends the search stand at the far
-// end from where the search starts, so the whole string is examined.
-std::string set_search_text(set_search which, std::size_t n,
-                            const std::string &set) {
-  const bool of = which == set_search::first_of || which == set_search::last_of;
-  std::string t = text(n, of ? alphanumerics : std::string_view(set));
-  const char stop = of ? set[0] : 'a';
-  if (which == set_search::first_of || which == set_search::first_not_of)
-    t.back() = stop;
-  else
-    t.front() = stop;
-  return t;
+// Where the one character that ends the search stands, counted from where
+// the search starts: at once, in the middle, at the far end, or nowhere.
+enum class stop_place { first, middle, end, none };
+constexpr const char *stop_place_names[] = {"0", "middle", "end", "none"};
+
+bool backward(set_search which) {
+  return which == set_search::last_of || which == set_search::last_not_of;
+}
+
+bool of(set_search which) {
+  return which == set_search::first_of || which == set_search::last_of;
+}
+
+// The texts of a forward search, one per variant: for _of, letters and
+// digits with one character of the set at the stop; for _not_of, characters
+// of the set with a letter or digit at the stop.  A backward search gets
+// them mirrored.
+std::vector<std::string> set_search_texts(set_search which, std::size_t n,
+                                          const std::string &set,
+                                          stop_place where) {
+  std::vector<std::string> texts;
+  for (std::size_t k = 0; k < variants(n); ++k) {
+    const unsigned seed = static_cast<unsigned>(k + 1);
+    std::string t =
+        text(n, of(which) ? alphanumerics : std::string_view(set), seed);
+    const char stop = of(which) ? set[k % set.size()]
+                                : alphanumerics[k % alphanumerics.size()];
+    if (where == stop_place::first)
+      t[0] = stop;
+    else if (where == stop_place::middle)
+      t[n / 2 - (k & 3)] = stop;
+    else if (where == stop_place::end)
+      t[n - 1 - (k & 3)] = stop;
+    texts.push_back(std::move(t));
+  }
+  return texts;
 }
 
 template <typename Api>
 std::size_t run_set_search(set_search which, const typename Api::string &s,
                            const std::string &set) {
-  if constexpr (std::is_same_v<Api, libc_api>) {
-    if (which == set_search::first_of)
-      return Api::find_first_of(s, set);
+  if (which == set_search::first_of)
+    return Api::find_first_of(s, set);
+  if (which == set_search::first_not_of)
     return Api::find_first_not_of(s, set);
-  } else {
-    switch (which) {
-    case set_search::first_of:
-      return Api::find_first_of(s, set);
-    case set_search::first_not_of:
-      return Api::find_first_not_of(s, set);
-    case set_search::last_of:
+  if constexpr (!std::is_same_v<Api, libc_api>) {
+    if (which == set_search::last_of)
       return Api::find_last_of(s, set);
-    case set_search::last_not_of:
-      return Api::find_last_not_of(s, set);
-    }
-    return 0;
+    return Api::find_last_not_of(s, set);
   }
+  std::abort();
 }
 
-template <typename Api>
-void set_search_case(benchmark::State &state, const std::string &name,
-                     set_search which, std::size_t n, const std::string &set) {
-  const std::string t = set_search_text(which, n, set);
-  const std::size_t want = run_set_search<std_api>(which, t, set);
-  auto s = [&] {
-    if constexpr (std::is_same_v<typename Api::string, std::string>)
-      return t;
-    else
-      return Api::make(t);
-  }();
-  expect(name, run_set_search<Api>(which, s, set), want);
-  {
-    allocation_count count(state, Api::calls);
-    for (auto _ : state) {
-      clobber(s);
-      benchmark::DoNotOptimize(run_set_search<Api>(which, s, set));
-    }
-  }
-  if constexpr (!std::is_same_v<typename Api::string, std::string>)
-    Api::release(s);
+std::vector<std::size_t> set_search_results(set_search which,
+                                            const std::vector<std::string> &t,
+                                            const std::string &set) {
+  std::vector<std::size_t> want;
+  for (const std::string &one : t)
+    want.push_back(run_set_search<std_api>(which, one, set));
+  return want;
 }
 
-void add_set_searches(std::size_t n) {
-  for (std::size_t k : {1, 8, 32}) {
-    const std::string set(punctuation.substr(0, k));
-    for (set_search which : {set_search::first_of, set_search::first_not_of,
-                             set_search::last_of, set_search::last_not_of}) {
-      const std::string case_name =
-          std::string(set_search_names[static_cast<int>(which)]) + "." +
-          std::to_string(k);
-      auto add_one = [&](auto api) {
-        using Api = decltype(api);
-        add(case_name, Api::name, n,
-            [which, n, set](auto &st, const auto &name) {
-              set_search_case<Api>(st, name, which, n, set);
-            });
-      };
-      for_each_api<std_api, pkg_api, c_api>(add_one);
-      if (which == set_search::first_of || which == set_search::first_not_of)
-        add_one(libc_api{});
-    }
-  }
+// The forward searches run std::string's member (std), strcspn or strspn
+// (libc) and the C functions (c); the backward ones std and c.  A backward
+// search's texts are the forward one's mirrored, so the forward case's c row
+// is its yardstick, which the report reads as its fwd.  The rows with 8
+// characters stopping at the end run the package (pkg) too.
+void add_set_search(set_search which, std::size_t k, stop_place where,
+                    std::size_t n) {
+  const std::string set(punctuation.substr(0, k));
+  const std::string case_name =
+      std::string(set_search_names[static_cast<int>(which)]) + "." +
+      std::to_string(k) + "." + stop_place_names[static_cast<int>(where)];
+  auto add_one = [&](auto api) {
+    using Api = decltype(api);
+    add(case_name, Api::name, n,
+        [which, n, set, where](auto &st, const auto &name) {
+          std::vector<std::string> t = set_search_texts(which, n, set, where);
+          if (backward(which))
+            for (std::string &one : t)
+              one = mirrored(std::move(one));
+          in_turn<Api>(st, name, t, set_search_results(which, t, set),
+                       [&](const auto &s) {
+                         return run_set_search<Api>(which, s, set);
+                       });
+        });
+  };
+  for_each_api<std_api, c_api>(add_one);
+  if (k == 8 && where == stop_place::end)
+    add_one(pkg_api{});
+  if (!backward(which))
+    add_one(libc_api{});
+}
+
+// Where the stop stands matters most for short strings and for a stop at
+// once, where a search that first builds a table pays for it in full.
+void add_set_searches() {
+  const std::pair<stop_place, std::vector<std::size_t>> places[] = {
+      {stop_place::first, {16, 64, 65536}},
+      {stop_place::middle, {64, 256, 4096}},
+      {stop_place::end, {16, 64, 256, 4096, 65536}},
+      {stop_place::none, {16, 256, 65536}}};
+  for (set_search which : {set_search::first_of, set_search::first_not_of,
+                           set_search::last_of, set_search::last_not_of})
+    for (std::size_t k : {1, 2, 8, 32})
+      for (const auto &[where, ns] : places)
+        for (std::size_t n : ns)
+          add_set_search(which, k, where, n);
 }
 
 // Two strings of n characters: equal, or differing at the first character.
@@ -202,10 +177,7 @@ void equal(benchmark::State &state, const std::string &name, std::size_t n,
 }
 
 const bool registered = [] {
-  for (std::size_t n : sizes)
-    add_find(n);
-  for (std::size_t n : set_search_sizes)
-    add_set_searches(n);
+  add_set_searches();
   for (std::size_t n : sizes) {
     for (bool differ : {false, true}) {
       const std::string which = differ ? "early" : "equal";

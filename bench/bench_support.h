@@ -10,6 +10,9 @@
 //   c_try     their twins vantrel_cpp_try_*, in the cases named twin_*
 //   glib      GLib's GString
 //   libc      glibc's memmem, strcspn or strspn
+//   fwd       the C functions' forward search on the mirrored data, the
+//             yardstick of a backward search
+//   empty     the empty exported call of the floor library (call_floor)
 // and SIZE is the size of the string worked on.  Each reports the counters
 // `allocs` (heap allocations per iteration, operator new and malloc alike)
 // and `calls` (library calls per iteration, for the per-call overhead).
@@ -24,7 +27,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -50,9 +55,8 @@ template <typename T> inline void clobber(T &value) {
   asm volatile("" : "+m"(value) : : "memory");
 }
 
-// The sizes every case is swept over, and the set searches' extra one.
+// The sizes the cases outside the searches are swept over.
 inline constexpr std::size_t sizes[] = {16, 1024, 65536};
-inline constexpr std::size_t set_search_sizes[] = {16, 1024, 4096, 65536};
 
 // Counts the allocations of the timed loop and records both counters.
 class allocation_count {
@@ -85,6 +89,64 @@ std::string text(std::size_t n, std::string_view alphabet, unsigned seed = 1);
 
 // The alphabet of the plain texts: lower-case letters.
 inline constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz";
+
+// English text: the licence texts Debian installs on every system, each
+// file once, concatenated; empty, after a note on stderr, where the folder
+// is missing, and the cases that need it are then not registered.
+const std::string &licence_text();
+
+// n characters of the licence text from offset on, the text repeated as
+// often as n asks.
+std::string english(std::size_t n, std::size_t offset);
+
+// s backwards: the input of a backward search that does a forward one's work.
+std::string mirrored(std::string s);
+
+// How many inputs take turns in a search case, one per iteration, so that no
+// branch is learnt across iterations.  Above 64 KiB a search runs far longer
+// than any history a predictor keeps, and fewer inputs keep memory in bounds.
+inline std::size_t variants(std::size_t n) {
+  return n <= 65536 ? 16 : n <= (1u << 20) ? 4 : 2;
+}
+
+// An implementation's string holding t, and its release; std::string and
+// glibc's searches work on t itself.
+template <typename Api> typename Api::string make_string(const std::string &t) {
+  if constexpr (std::is_same_v<typename Api::string, std::string>)
+    return t;
+  else
+    return Api::make(t);
+}
+
+template <typename Api> void release_string(typename Api::string &s) {
+  if constexpr (!std::is_same_v<typename Api::string, std::string>)
+    Api::release(s);
+}
+
+// Times op on the strings made from texts, one after another, after checking
+// that op gives want[k] on texts[k].  The number of texts is a power of two.
+template <typename Api, typename Op>
+void in_turn(benchmark::State &state, const std::string &name,
+             const std::vector<std::string> &texts,
+             const std::vector<std::size_t> &want, Op op) {
+  std::vector<typename Api::string> s;
+  for (const std::string &t : texts)
+    s.push_back(make_string<Api>(t));
+  for (std::size_t k = 0; k < s.size(); ++k)
+    expect(name, op(s[k]), want[k]);
+  {
+    allocation_count count(state, Api::calls);
+    const std::size_t mask = s.size() - 1;
+    std::size_t k = 0;
+    for (auto _ : state) {
+      clobber(s[k]);
+      benchmark::DoNotOptimize(op(s[k]));
+      k = (k + 1) & mask;
+    }
+  }
+  for (auto &one : s)
+    release_string<Api>(one);
+}
 
 } // namespace bench
 

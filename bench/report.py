@@ -1,34 +1,64 @@
 #!/usr/bin/env python3
 """Turns a run of vantrel_cpp_bench (JSON, with repetitions) into the table of
-ratios and the data for the plot.
+verdicts and the data for the plot.
 
-    report.py RUN.json TABLE.txt PLOT.dat
+    report.py RUN.json TABLE.txt PLOT.dat TITLES.txt [LABEL]
 
-Every figure is the median over the repetitions, in CPU time.  Ratios are
-"ours / theirs": below 1 is faster.  The verdict column names every target a
-row misses:
-  std    real work: more than 1.10x std::string and more than 2 ns per call
-         above it; trivial calls: more than 2 ns above it
-  heap   the same against std::string made with new (create, copy, substr:
-         the work a one-word handle cannot avoid)
-  glib   not ahead of GString
-  libc   find slower than memmem; a set search more than 1.5x strcspn/strspn
-  10x    a set search of 2 or more characters on 4 KiB or more less than 10x
-         faster than libstdc++'s own member
+Every figure is the median over the interleaved repetitions, in CPU time.
+Ratios are "ours / theirs": below 1 is faster; ours is the package (pkg) and
+the C functions (c), each judged.  The floor is the row call_floor/empty: an
+empty exported function of a shared library built like this one, the least
+any call into the library costs.  The table has a section per family, and
+the missed column names every target a row misses:
+
+  call-bound (npos, size, empty, char_at)
+    floor  more than 1.10x the floor
+  create/copy, modify, compare
+    std    above both 1.10x std::string and std::string plus the floor for
+           each library call the row makes
+    heap   the same against std::string made with new (create, copy, substr:
+           the work a one-word handle cannot avoid)
+    glib   not ahead of GString
+  find, reverse_find (best: the better of std::string's member and memmem;
+  a reverse_find row's memmem is the find row's on the unmirrored input)
+    best   from 256 B, more than 1.00x best; below, more than 1.10x best
+           plus the floor
+    fwd    reverse_find only: more than 1.25x the library's own find on the
+           unmirrored input (the find row's c)
+  set searches (peers: std::string's member and strcspn/strspn for the
+  forward searches, the member and the library's forward search on the
+  unmirrored texts, fwd, for the backward ones)
+    std, libc, fwd   from 64 B, more than 1.00x that peer; below, more than
+           that peer's time plus the floor plus 3 ns
+
+Ratios are judged as printed, to two places.  Under each section stands its
+worst row: the highest ratio of pkg or c to the family's yardstick (the
+floor, std::string, best, or the better peer).
 
 The cases named twin_* get a table of their own: the twin vantrel_cpp_try_NAME
 (c_try) against its throwing form vantrel_cpp_NAME (c), as c_try's median less
-c's in ns; a row misses "try" when the twin is more than 1 ns slower.  Above
-that table stands the median of twin_npos/c, an exported call that does
-nothing: a row near it costs little more than the call itself.
+c's in ns; a row misses "try" when the twin is more than 1 ns slower.
+
+PLOT.dat holds one block per family (TITLES.txt names them, in order): per
+size, the median, lowest and highest ratio to the family's yardstick, over
+the family's rows, of the package, the C functions, std::string, the best
+other peer (memmem, strcspn/strspn, fwd, GString or std::string made with
+new) and the floor.
 """
 import json
+import statistics
 import sys
 
-TRIVIAL = {"size", "empty", "char_at", "push_back", "npos"}
-ALLOWANCE_NS = 2.0
+CALL_BOUND = {"npos", "size", "empty", "char_at"}
+SET_SEARCHES = {"find_first_of", "find_first_not_of", "find_last_of",
+                "find_last_not_of"}
+FORWARD_OF = {"find_last_of": "find_first_of",
+              "find_last_not_of": "find_first_not_of"}
+FLOOR_ROW = ("call_floor", 0)
 TWIN_PREFIX = "twin_"
 TWIN_ALLOWANCE_NS = 1.0
+OURS = ("pkg", "c")
+UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
 def load(path):
@@ -39,36 +69,170 @@ def load(path):
     # The repetitions ran in random order; the families keep the order in
     # which the benchmarks were registered.
     for b in sorted(run["benchmarks"], key=lambda b: b["family_index"]):
+        if b.get("error_occurred"):
+            continue
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
-        name = b["run_name"]
-        case, impl, size = name.split("/")
+        case, impl, size = b["run_name"].split("/")
         key = (case, int(size))
         if key not in results:
             results[key] = {}
             order.append(key)
         results[key][impl] = {
-            "ns": b["cpu_time"],
+            "ns": b["cpu_time"] * UNIT_NS[b.get("time_unit", "ns")],
             "allocs": b.get("allocs", 0.0),
             "calls": b.get("calls", 1.0),
         }
     return run["context"], order, results
 
 
-def base(case):
-    return case.split(".")[0]
+def family_of(case):
+    head = case.split(".")[0]
+    if case in ("create", "copy", "substr"):
+        return "create/copy"
+    if case in CALL_BOUND:
+        return "call-bound"
+    if case.startswith("append") or case in ("push_back", "insert_erase", "replace"):
+        return "modify"
+    if head == "find" and "." in case:
+        return "find"
+    if head == "reverse_find":
+        return "reverse_find"
+    if head in SET_SEARCHES:
+        return "set-searches"
+    if case.startswith("compare_") or case.startswith("eq_"):
+        return "compare"
+    return None
 
 
-def set_size(case):
-    return int(case.split(".")[1]) if "." in case else 0
+FAMILIES = ["create/copy", "call-bound", "modify", "find", "reverse_find",
+            "set-searches", "compare"]
 
 
-def is_set_search(case):
-    return base(case).startswith("find_") and "." in case
+def row_values(case, size, results, floor):
+    """The row's times by implementation, with the yardsticks it borrows from
+    the forward case of the same input, and its calls per iteration."""
+    row = results[(case, size)]
+    values = {impl: v["ns"] for impl, v in row.items()}
+    head, _, rest = case.partition(".")
+    forward = None
+    if head == "reverse_find":
+        forward = results.get(("find." + rest, size), {})
+        if "libc" in forward:
+            values["libc"] = forward["libc"]["ns"]
+        if "c" in forward:
+            values["fwd"] = forward["c"]["ns"]
+    elif head in FORWARD_OF:
+        forward = results.get((FORWARD_OF[head] + "." + rest, size), {})
+        if "c" in forward:
+            values["fwd"] = forward["c"]["ns"]
+    if floor is not None:
+        values["floor"] = floor
+    calls = {impl: v["calls"] for impl, v in row.items()}
+    return values, calls
 
 
-def ratio(a, b):
-    return a / b if a is not None and b not in (None, 0) else None
+def rounded(r):
+    return round(r, 2)
+
+
+def judge(family, case, size, v, calls):
+    """The targets the row misses, and its worst ratio to the family's
+    yardstick as (ratio, impl)."""
+    missed = []
+    worst = None
+    floor = v.get("floor")
+    head = case.split(".")[0]
+
+    def note(ratio, impl):
+        nonlocal worst
+        if worst is None or ratio > worst[0]:
+            worst = (ratio, impl)
+
+    for impl in OURS:
+        ours = v.get(impl)
+        if ours is None:
+            continue
+        if family == "call-bound":
+            if floor is None:
+                continue
+            note(ours / floor, impl)
+            if rounded(ours / floor) > 1.10:
+                missed.append(f"floor({impl})")
+        elif family in ("find", "reverse_find"):
+            peers = [v[p] for p in ("std", "libc") if p in v]
+            if not peers:
+                continue
+            best = min(peers)
+            note(ours / best, impl)
+            if size >= 256:
+                if rounded(ours / best) > 1.00:
+                    missed.append(f"best({impl})")
+            elif floor is not None and ours > 1.10 * best + floor:
+                missed.append(f"best({impl})")
+            if family == "reverse_find" and "fwd" in v:
+                if rounded(ours / v["fwd"]) > 1.25:
+                    missed.append(f"fwd({impl})")
+        elif family == "set-searches":
+            peers = ("std", "fwd") if head in FORWARD_OF else ("std", "libc")
+            present = [p for p in peers if p in v]
+            if present:
+                note(ours / min(v[p] for p in present), impl)
+            for p in present:
+                if size >= 64:
+                    if rounded(ours / v[p]) > 1.00:
+                        missed.append(f"{p}({impl})")
+                elif floor is not None and ours > v[p] + floor + 3.0:
+                    missed.append(f"{p}({impl})")
+        else:
+            made = max(calls.get(impl, 1.0), 1.0)
+            allowance = made * floor if floor is not None else 0.0
+            for p in ("std", "std_heap"):
+                if p not in v:
+                    continue
+                if p == "std":
+                    note(ours / v[p], impl)
+                if ours > max(1.10 * v[p], v[p] + allowance):
+                    missed.append(f"{'std' if p == 'std' else 'heap'}({impl})")
+            if "glib" in v and ours >= v["glib"]:
+                missed.append(f"glib({impl})")
+    return missed, worst
+
+
+# The columns of each family's section: times, then ratios (num, den).
+COLUMNS = {
+    "call-bound": (["std", "glib", "pkg", "c"], [("pkg", "floor"), ("c", "floor")]),
+    "create/copy": (["std", "std_heap", "glib", "pkg", "c"],
+                    [("pkg", "std"), ("c", "std"), ("pkg", "std_heap"),
+                     ("c", "std_heap"), ("pkg", "glib"), ("c", "glib")]),
+    "modify": (["std", "glib", "pkg", "c"],
+               [("pkg", "std"), ("c", "std"), ("pkg", "glib"), ("c", "glib")]),
+    "compare": (["std", "glib", "pkg", "c"],
+                [("pkg", "std"), ("c", "std"), ("pkg", "glib"), ("c", "glib")]),
+    "find": (["std", "libc", "pkg", "c"],
+             [("c", "std"), ("c", "libc"), ("pkg", "best"), ("c", "best")]),
+    "reverse_find": (["std", "libc", "fwd", "pkg", "c"],
+                     [("c", "std"), ("pkg", "best"), ("c", "best"), ("c", "fwd")]),
+    "set-searches": (["std", "libc", "fwd", "pkg", "c"],
+                     [("pkg", "std"), ("c", "std"), ("c", "libc"), ("c", "fwd")]),
+}
+SHORT = {"std_heap": "heap"}
+PLOT_LINES = ("pkg", "c", "std", "peer", "floor")
+
+
+def yardstick(family, case, v):
+    """What the family's targets measure a row against: the floor, the
+    better of the search peers, or std::string."""
+    if family == "call-bound":
+        return v.get("floor")
+    if family in ("find", "reverse_find"):
+        peers = ("std", "libc")
+    elif family == "set-searches":
+        peers = ("std", "fwd") if case.split(".")[0] in FORWARD_OF else ("std", "libc")
+    else:
+        peers = ("std",)
+    present = [v[p] for p in peers if p in v]
+    return min(present) if present else None
 
 
 def fmt_ratio(r):
@@ -81,55 +245,67 @@ def fmt_ns(v):
     return f"{v:.3g}" if v < 1000 else f"{v:.0f}"
 
 
-def verdicts(case, size, row):
-    """The targets this row misses, for the package and the C functions."""
-    missed = []
-    std = row.get("std")
-    for impl in ("pkg", "c"):
-        ours = row.get(impl)
-        if ours is None or std is None:
-            continue
-        over = (ours["ns"] - std["ns"]) / max(ours["calls"], 1.0)
-        if is_set_search(case):
-            if set_size(case) >= 2 and size >= 4096 and std["ns"] / ours["ns"] < 10:
-                missed.append(f"10x({impl})")
-        elif case in TRIVIAL:
-            if over > ALLOWANCE_NS:
-                missed.append(f"std({impl})")
-        elif ours["ns"] / std["ns"] > 1.10 and over > ALLOWANCE_NS:
-            missed.append(f"std({impl})")
-        heap = row.get("std_heap")
-        if heap is not None:
-            over_heap = (ours["ns"] - heap["ns"]) / max(ours["calls"], 1.0)
-            if ours["ns"] / heap["ns"] > 1.10 and over_heap > ALLOWANCE_NS:
-                missed.append(f"heap({impl})")
-        libc = row.get("libc")
-        if libc is not None:
-            limit = 1.0 if not is_set_search(case) else 1.5
-            applies = not is_set_search(case) or (set_size(case) >= 2 and size >= 4096)
-            if applies and ours["ns"] / libc["ns"] > limit:
-                missed.append(f"libc({impl})")
-        glib = row.get("glib")
-        if glib is not None and ours["ns"] >= glib["ns"]:
-            missed.append(f"glib({impl})")
-    return missed
+def section(family, keys, results, floor, plot):
+    impls, ratios = COLUMNS[family]
+    width = max(22, max(len(case) for case, _ in keys) + 1)
+    header = (f"{'case':<{width}}{'size':>9}"
+              + "".join(f"{SHORT.get(i, i) + ' ns':>10}" for i in impls)
+              + "".join(f"{SHORT.get(n, n) + '/' + SHORT.get(d, d):>10}"
+                        for n, d in ratios)
+              + "  missed")
+    lines = [f"## {family}", header, "-" * len(header)]
+    worst, missed_rows, missed_total = None, 0, 0
+    points = {}
+    for case, size in keys:
+        v, calls = row_values(case, size, results, floor)
+        best = min((v[p] for p in ("std", "libc") if p in v), default=None)
+        if best is not None:
+            v["best"] = best
+        missed, row_worst = judge(family, case, size, v, calls)
+        missed_total += len(missed)
+        missed_rows += bool(missed)
+        if row_worst and (worst is None or row_worst[0] > worst[0]):
+            worst = (row_worst[0], row_worst[1], case, size, bool(missed))
+
+        def r(n, d):
+            return v[n] / v[d] if n in v and d in v and v[d] else None
+
+        lines.append(
+            f"{case:<{width}}{size:>9}"
+            + "".join(f"{fmt_ns(v.get(i)):>10}" for i in impls)
+            + "".join(f"{fmt_ratio(r(n, d)):>10}" for n, d in ratios)
+            + f"  {' '.join(missed) if missed else 'ok'}")
+        yard = yardstick(family, case, v)
+        if size > 0 and yard:
+            at = points.setdefault(size, {k: [] for k in PLOT_LINES})
+            # A reverse_find row's fwd is the library itself, not a peer.
+            others = ("libc",) if family == "reverse_find" else (
+                "libc", "fwd", "glib", "std_heap")
+            peers = [v[p] for p in others if p in v]
+            if peers:
+                v["peer"] = min(peers)
+            for line in PLOT_LINES:
+                if line in v:
+                    at[line].append(v[line] / yard)
+    if worst:
+        ratio, impl, case, size, missed = worst
+        lines.append(f"# worst: {ratio:.2f}x {case}/{impl}/{size}"
+                     f" ({'missed' if missed else 'ok'}); rows missing a target: "
+                     f"{missed_rows} of {len(keys)}")
+    plot.append((family, points))
+    return lines, missed_total, worst
 
 
 def twin_table(order, results):
     """The twins' table and the number of rows that miss their allowance."""
     header = (f"{'case':<22}{'size':>7}{'c ns':>9}{'c_try ns':>10}"
               f"{'try-c ns':>10}{'allocs c/try':>14}  missed")
-    lines = []
-    empty = results.get((TWIN_PREFIX + "npos", 0), {}).get("c")
-    if empty is not None:
-        lines.append(f"# an empty exported call (vantrel_cpp_npos): {fmt_ns(empty['ns'])} ns")
-    lines.append(f"# twins: c_try's median less c's, at most {TWIN_ALLOWANCE_NS:g} ns")
-    lines.append(header)
-    lines.append("-" * len(header))
+    lines = ["## twins",
+             f"# c_try's median less c's, at most {TWIN_ALLOWANCE_NS:g} ns",
+             header, "-" * len(header)]
     missed = 0
-    for key in order:
-        case, size = key
-        row = results[key]
+    for case, size in order:
+        row = results[(case, size)]
         c, twin = row.get("c"), row.get("c_try")
         if c is None or twin is None:
             verdict, over = "incomplete", "-"
@@ -147,67 +323,77 @@ def twin_table(order, results):
     return lines, missed
 
 
+def spread(values):
+    if not values:
+        return ("NaN", "NaN", "NaN")
+    return tuple(f"{x:.5g}" for x in (statistics.median(values), min(values),
+                                     max(values)))
+
+
 def main():
-    context, all_order, results = load(sys.argv[1])
-    order = [key for key in all_order if not key[0].startswith(TWIN_PREFIX)]
-    twin_order = [key for key in all_order if key[0].startswith(TWIN_PREFIX)]
-    lines = []
-    header = (f"{'case':<22}{'size':>7}{'std ns':>9}{'pkg ns':>9}{'c ns':>9}"
-              f"{'pkg/std':>9}{'c/std':>7}{'pkg+ns':>9}{'c+ns':>8}"
-              f"{'pkg/heap':>9}{'pkg/glib':>9}{'c/glib':>7}{'pkg/libc':>9}{'c/libc':>7}"
-              f"{'allocs s/p/c':>14}  missed")
-    lines.append(f"# {context.get('date', '')}  {context.get('num_cpus')} CPUs at "
-                 f"{context.get('mhz_per_cpu')} MHz, load {context.get('load_avg')}")
-    lines.append("# medians of CPU time")
-    if order:
-        lines.append("# ratios are ours / theirs (below 1 is faster);")
-        lines.append("# pkg+ns and c+ns: ns per library call above std::string used directly")
-        lines.append(header)
-        lines.append("-" * len(header))
-    plot = []
-    all_missed = 0
+    run_path, table_path, plot_path, titles_path = sys.argv[1:5]
+    label = sys.argv[5] if len(sys.argv) > 5 else ""
+    context, order, results = load(run_path)
+    floor = results.get(FLOOR_ROW, {}).get("empty", {}).get("ns")
+    lines = [f"# {context.get('date', '')}  {context.get('num_cpus')} CPUs at "
+             f"{context.get('mhz_per_cpu')} MHz, load {context.get('load_avg')}"
+             + (f"; {label}" if label else ""),
+             "# medians of CPU time over interleaved repetitions; ratios are "
+             "ours / theirs (below 1 is faster)"]
+    if floor is not None:
+        lines.append(f"# the floor (call_floor/empty, an empty exported call): "
+                     f"{fmt_ns(floor)} ns")
+    else:
+        lines.append("# no call_floor row in this run: the targets that use "
+                     "the floor are not judged")
+    by_family = {f: [] for f in FAMILIES}
+    twins = []
     for key in order:
-        case, size = key
-        row = results[key]
-        get = lambda impl: row[impl]["ns"] if impl in row else None
-        std, pkg, c = get("std"), get("pkg"), get("c")
-        heap, glib, libc = get("std_heap"), get("glib"), get("libc")
-
-        def over(impl):
-            if impl not in row or std is None:
-                return "-"
-            d = (row[impl]["ns"] - std) / max(row[impl]["calls"], 1.0)
-            return f"{d:+.1f}" if abs(d) < 100 else f"{d:+.0f}"
-
-        allocs = "/".join(
-            "-" if impl not in row else f"{row[impl]['allocs']:.3g}"
-            for impl in ("std", "pkg", "c"))
-        missed = verdicts(case, size, row)
-        all_missed += len(missed)
-        lines.append(
-            f"{case:<22}{size:>7}{fmt_ns(std):>9}{fmt_ns(pkg):>9}{fmt_ns(c):>9}"
-            f"{fmt_ratio(ratio(pkg, std)):>9}{fmt_ratio(ratio(c, std)):>7}"
-            f"{over('pkg'):>9}{over('c'):>8}"
-            f"{fmt_ratio(ratio(pkg, heap)):>9}{fmt_ratio(ratio(pkg, glib)):>9}"
-            f"{fmt_ratio(ratio(c, glib)):>7}{fmt_ratio(ratio(pkg, libc)):>9}"
-            f"{fmt_ratio(ratio(c, libc)):>7}{allocs:>14}  "
-            f"{' '.join(missed) if missed else 'ok'}")
-        plot.append((f"{case}/{size}", ratio(pkg, std), ratio(c, std),
-                     ratio(pkg, glib), ratio(pkg, libc)))
-    if twin_order:
-        twin_lines, twin_missed = twin_table(twin_order, results)
+        if key[0].startswith(TWIN_PREFIX):
+            twins.append(key)
+        elif family_of(key[0]) is not None:
+            by_family[family_of(key[0])].append(key)
+    plot, summary = [], []
+    all_missed = 0
+    rows = len(twins)
+    for family in FAMILIES:
+        keys = by_family[family]
+        if not keys:
+            continue
+        rows += len(keys)
+        section_lines, missed, worst = section(family, keys, results, floor, plot)
+        lines.append("")
+        lines.extend(section_lines)
+        all_missed += missed
+        if worst:
+            ratio, impl, case, size, was_missed = worst
+            summary.append(f"#   {family:<13} {ratio:6.2f}x  {case}/{impl}/{size}"
+                           f"{'  (missed)' if was_missed else ''}")
+    if twins:
+        twin_lines, twin_missed = twin_table(twins, results)
         lines.append("")
         lines.extend(twin_lines)
         all_missed += twin_missed
     lines.append("")
-    lines.append(f"# rows: {len(order) + len(twin_order)}; targets missed: {all_missed}")
-    with open(sys.argv[2], "w") as f:
+    lines.append("# the worst row of each family (ratio to its yardstick):")
+    lines.extend(summary)
+    lines.append(f"# rows: {rows}; targets missed: {all_missed}")
+    with open(table_path, "w") as f:
         f.write("\n".join(lines) + "\n")
-    with open(sys.argv[3], "w") as f:
-        f.write("# label pkg/std c/std pkg/glib pkg/libc\n")
-        for label, *values in plot:
-            f.write(label + " " + " ".join("NaN" if v is None else f"{v:.4f}"
-                                           for v in values) + "\n")
+    with open(plot_path, "w") as f:
+        for family, points in plot:
+            f.write(f"# {family}: size, then the median, lowest and highest "
+                    "ratio to the yardstick of pkg, c, std, the best other "
+                    "peer and the floor\n")
+            for size in sorted(points):
+                at = points[size]
+                cols = [str(size)]
+                for line in PLOT_LINES:
+                    cols.extend(spread(at[line]))
+                f.write(" ".join(cols) + "\n")
+            f.write("\n\n")
+    with open(titles_path, "w") as f:
+        f.write(" ".join(family for family, _ in plot) + "\n")
     print("\n".join(lines))
 
 
