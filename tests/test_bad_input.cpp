@@ -1,8 +1,10 @@
-// Bad input: null handles, null C texts and buffers, positions at and past
-// the end, counts of 0, the size and npos, and lengths just above the maximum
+// Bad input, the home of its rows for every function: null handles, null C
+// texts and buffers, positions at and past the end (and which check comes
+// first), counts of 0, the size and npos, and lengths just above the maximum
 // size.  Each row states what the caller gets (the exception's type and whole
-// text, or what the call returns), and every refused call must leave both
-// strings, every handle and the number of live allocations as they were.
+// text, or what the call returns); every refused call must leave both
+// strings, every handle and the number of live allocations as they were, and
+// no call may hand memmove or memcpy a count of 0.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -78,15 +80,18 @@ std::string number(std::size_t n) {
   return n == npos ? "npos" : std::to_string(n);
 }
 
-// What every row works on: s holds "abcdef" and other "wxyz"; null refers
-// to no string; result is the record the C constructors write.
+// What every row works on: s holds "abcdef" and other "wxyz" unless the
+// table says otherwise; null refers to no string; result is the record the C
+// constructors write.
 struct strings {
   vcs::cpp_string null;
-  vcs::cpp_string s = vcs::new_cpp_string("abcdef");
-  vcs::cpp_string other = vcs::new_cpp_string("wxyz");
+  vcs::cpp_string s, other;
   vcs::cpp_string result{sentinel};
 
-  strings() = default;
+  explicit strings(const std::string &s_text = "abcdef",
+                   const std::string &other_text = "wxyz")
+      : s(vcs::new_cpp_string(s_text)), other(vcs::new_cpp_string(other_text)) {
+  }
   strings(const strings &) = delete;
   strings &operator=(const strings &) = delete;
   ~strings() {
@@ -126,8 +131,12 @@ struct outcome {
   std::optional<std::string> s = std::nullopt;
 };
 
-void check(const call_type &call, const outcome &expected) {
-  strings f;
+// Runs the call on a fresh fixture: on s and other as given, or on "abcdef"
+// and "wxyz".
+void check(const call_type &call, const outcome &expected,
+           const std::string &s_text = "abcdef",
+           const std::string &other_text = "wxyz") {
+  strings f(s_text, other_text);
   const fixture_state before(f);
   std::string got;
   got.reserve(256); // so that describing a refusal allocates nothing
@@ -174,6 +183,32 @@ outcome null_text(const char *function) {
 outcome null_buffer(const char *function) {
   return invalid(function, "the buffer is null but its count is not 0");
 }
+
+// A row whose name is its call, made on the fixture's s and o (its other),
+// with nothing to return.
+// clang-format off
+#define CALL_ROW(call, expected)                                               \
+  {#call,                                                                      \
+   [](strings &f) {                                                            \
+     [[maybe_unused]] vcs::cpp_string &s = f.s;                                \
+     [[maybe_unused]] vcs::cpp_string &o = f.other;                            \
+     call;                                                                     \
+     return ""s;                                                               \
+   },                                                                          \
+   expected}
+// clang-format on
+
+// A row of the null-handle table whose name is its call, made on the
+// fixture's s and null.
+// clang-format off
+#define NULL_ROW(call)                                                         \
+  {#call,                                                                      \
+   [](strings &f) {                                                            \
+     [[maybe_unused]] vcs::cpp_string &s = f.s;                                \
+     [[maybe_unused]] vcs::cpp_string &null = f.null;                          \
+     call;                                                                     \
+   }}
+// clang-format on
 
 // Where the library leaves a bad position to the standard member itself,
 // the caller gets that member's own error.
@@ -303,6 +338,30 @@ TEST(NullHandle, EveryOperationRaisesConstraintErrorFirst) {
       RELATION_ROWS(>) RELATION_ROWS(>=)
 #undef RELATION_ROWS
       // clang-format on
+
+      // The changing operations, with a real string on the other side.
+      NULL_ROW(append(s, null, 99, 1)),
+      NULL_ROW(append(null, "pq\0rs"sv)),
+      NULL_ROW(append(null, null, 99)),
+      NULL_ROW(append(null, "x", npos)),
+      NULL_ROW(assign(null, "pq\0rs"sv)),
+      NULL_ROW(erase(null, 99)),
+      NULL_ROW(insert(s, 99, null)),
+      NULL_ROW(insert(s, 99, null, 99, 1)),
+      NULL_ROW(insert(null, 99, "pq\0rs"sv)),
+      NULL_ROW(insert(null, 99, s)),
+      NULL_ROW(insert(null, 99, s, 99)),
+      NULL_ROW(insert(null, 99, no_text)),
+      NULL_ROW(insert(null, 99, "x", npos)),
+      NULL_ROW(insert(null, 99, npos, 'x')),
+      NULL_ROW(replace(s, 99, 1, null)),
+      NULL_ROW(replace(s, 99, 1, null, 99, 1)),
+      NULL_ROW(replace(null, 99, 1, "pq\0rs"sv)),
+      NULL_ROW(replace(null, 99, 1, s)),
+      NULL_ROW(replace(null, 99, 1, s, 99)),
+      NULL_ROW(replace(null, 99, 1, no_text)),
+      NULL_ROW(replace(null, 99, 1, "x", npos)),
+      NULL_ROW(replace(null, 99, 1, npos, 'x')),
   };
 
   // Raising the error allocates its text; the operation may add nothing.
@@ -465,6 +524,29 @@ TEST(NullText, RefusedBeforeAnythingElse) {
          return ""s;
        },
        null_buffer("vantrel_cpp_replace_buffer")},
+      // Refused before a valid position, and before one past the end.
+      CALL_ROW(vantrel_cpp_append_buffer(&s, nullptr, 1),
+               null_buffer("vantrel_cpp_append_buffer")),
+      CALL_ROW(vantrel_cpp_insert_text(&s, 0, nullptr),
+               null_text("vantrel_cpp_insert_text")),
+      CALL_ROW(vantrel_cpp_insert_text(&s, 7, nullptr),
+               null_text("vantrel_cpp_insert_text")),
+      CALL_ROW(vantrel_cpp_insert_buffer(&s, 0, nullptr, 2),
+               null_buffer("vantrel_cpp_insert_buffer")),
+      CALL_ROW(vantrel_cpp_insert_buffer(&s, 7, nullptr, npos),
+               null_buffer("vantrel_cpp_insert_buffer")),
+      CALL_ROW(vantrel_cpp_replace_text(&s, 0, 1, nullptr),
+               null_text("vantrel_cpp_replace_text")),
+      CALL_ROW(vantrel_cpp_replace_text(&s, 7, 1, nullptr),
+               null_text("vantrel_cpp_replace_text")),
+      CALL_ROW(vantrel_cpp_replace_buffer(&s, 0, 1, nullptr, 2),
+               null_buffer("vantrel_cpp_replace_buffer")),
+      CALL_ROW(vantrel_cpp_replace_buffer(&s, 7, 1, nullptr, 2),
+               null_buffer("vantrel_cpp_replace_buffer")),
+      CALL_ROW(insert(s, 7, no_text, 1),
+               null_buffer("vantrel_cpp_insert_buffer")),
+      CALL_ROW(replace(s, 7, 1, no_text, 1),
+               null_buffer("vantrel_cpp_replace_buffer")),
       {"vantrel_cpp_replace_buffer, null with count 0",
        [](strings &f) {
          vantrel_cpp_replace_buffer(&f.s, 1, 2, nullptr, 0);
@@ -934,6 +1016,70 @@ TEST(Position, AtTheEndOnePastItAndNpos) {
   }
 }
 
+// Every C function and package form that takes a position names its member
+// and the sizes in the error.  Here s holds "abc\0ef" (size 6) and other
+// "WX\0Z" (size 4), so a length measured where a size is meant would show.
+TEST(Position, OnePastTheEndNamesTheMemberAndTheSize) {
+  const outcome target_erase = position_error("basic_string::erase", 7, 6);
+  const outcome target_insert = position_error("basic_string::insert", 7, 6);
+  const outcome target_replace = position_error("basic_string::replace", 7, 6);
+  const outcome source_append = position_error("basic_string::append", 5, 4);
+  const outcome source_insert = position_error("basic_string::insert", 5, 4);
+  const outcome source_replace = position_error("basic_string::replace", 5, 4);
+  const struct {
+    const char *name;
+    call_type call;
+    outcome expected;
+  } rows[] = {
+      CALL_ROW(vantrel_cpp_append_substring(&s, &o, 5, 0), source_append),
+      CALL_ROW(vantrel_cpp_append_substring(&s, &o, 5, npos), source_append),
+      CALL_ROW(vantrel_cpp_erase_sequence(&s, 7, 0), target_erase),
+      CALL_ROW(vantrel_cpp_erase_sequence(&s, npos, npos),
+               position_error("basic_string::erase", npos, 6)),
+      CALL_ROW(vantrel_cpp_insert_string(&s, 7, &o), target_replace),
+      CALL_ROW(vantrel_cpp_insert_substring(&s, 7, &o, 0, 1), target_replace),
+      CALL_ROW(vantrel_cpp_insert_substring(&s, 0, &o, 5, 0), source_insert),
+      CALL_ROW(vantrel_cpp_insert_substring(&s, 7, &o, 5, 1), source_insert),
+      CALL_ROW(vantrel_cpp_insert_text(&s, 7, "x"), target_replace),
+      CALL_ROW(vantrel_cpp_insert_buffer(&s, 7, "x", 1), target_replace),
+      CALL_ROW(vantrel_cpp_insert_fill(&s, 7, 1, 'x'), target_insert),
+      CALL_ROW(vantrel_cpp_replace_string(&s, 7, 0, &o), target_replace),
+      CALL_ROW(vantrel_cpp_replace_substring(&s, 7, 0, &o, 0, 1),
+               target_replace),
+      CALL_ROW(vantrel_cpp_replace_substring(&s, 0, 1, &o, 5, 1),
+               source_replace),
+      CALL_ROW(vantrel_cpp_replace_substring(&s, 7, 1, &o, 5, 1),
+               source_replace),
+      CALL_ROW(vantrel_cpp_replace_text(&s, 7, 1, "x"), target_replace),
+      CALL_ROW(vantrel_cpp_replace_buffer(&s, 7, 1, "x", 1), target_replace),
+      CALL_ROW(vantrel_cpp_replace_fill(&s, 7, 1, 1, 'x'), target_replace),
+      // The position is checked before the growth (the buffer is not read).
+      CALL_ROW(vantrel_cpp_insert_buffer(&s, 7, "x", npos), target_replace),
+      CALL_ROW(vantrel_cpp_insert_fill(&s, 7, npos, 'x'), target_insert),
+      CALL_ROW(vantrel_cpp_replace_fill(&s, 7, 0, npos, 'x'), target_replace),
+
+      CALL_ROW(append(s, o, 5), source_append),
+      CALL_ROW(erase(s, 7), target_erase),
+      CALL_ROW(insert(s, 7, "pq\0rs"sv), target_replace),
+      CALL_ROW(insert(s, 7, o), target_replace),
+      CALL_ROW(insert(s, 7, o, 5, 1), source_insert),
+      CALL_ROW(insert(s, 7, "x"), target_replace),
+      CALL_ROW(insert(s, 7, "x", 1), target_replace),
+      CALL_ROW(insert(s, 7, 1, 'x'), target_insert),
+      CALL_ROW(replace(s, 7, 0, "pq\0rs"sv), target_replace),
+      CALL_ROW(replace(s, 7, 0, o), target_replace),
+      CALL_ROW(replace(s, 7, 0, o, 5), source_replace),
+      CALL_ROW(replace(s, 7, 0, o, 0), target_replace),
+      CALL_ROW(replace(s, 7, 0, "x"), target_replace),
+      CALL_ROW(replace(s, 7, 0, "x", 1), target_replace),
+      CALL_ROW(replace(s, 7, 0, 1, 'x'), target_replace),
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    check(row.call, row.expected, "abc\0ef"s, "WX\0Z"s);
+  }
+}
+
 // The order of the checks when more than one argument is bad.
 TEST(Position, WhichCheckComesFirst) {
   const struct {
@@ -1370,10 +1516,43 @@ TEST(MaxSize, OneAboveIsRefused) {
          return ""s;
        },
        length_error("basic_string::_M_replace")},
+
+      // The checks subtract before they compare, so a count near npos cannot
+      // wrap around.
+      CALL_ROW(vantrel_cpp_append_buffer(&s, "x", npos),
+               length_error("basic_string::append")),
+      CALL_ROW(vantrel_cpp_append_fill(&s, npos, 'x'),
+               length_error("basic_string::_M_replace_aux")),
+      CALL_ROW(vantrel_cpp_append_fill(&s, maximum - 6 + 1, 'x'),
+               length_error("basic_string::_M_replace_aux")),
+      CALL_ROW(vantrel_cpp_insert_buffer(&s, 2, "x", npos),
+               length_error("basic_string::_M_replace")),
+      CALL_ROW(vantrel_cpp_insert_buffer(&s, 6, "x", maximum - 6 + 1),
+               length_error("basic_string::_M_replace")),
+      CALL_ROW(vantrel_cpp_insert_fill(&s, 2, npos, 'x'),
+               length_error("basic_string::_M_replace_aux")),
+      CALL_ROW(vantrel_cpp_replace_buffer(&s, 0, npos, "x", npos),
+               length_error("basic_string::_M_replace")),
+      CALL_ROW(vantrel_cpp_replace_fill(&s, 1, 2, maximum - 4 + 1, 'x'),
+               length_error("basic_string::_M_replace_aux")),
+      CALL_ROW(vantrel_cpp_replace_fill(&s, 0, 0, npos, 'x'),
+               length_error("basic_string::_M_replace_aux")),
+      CALL_ROW(append(s, "x", npos), length_error("basic_string::append")),
+      CALL_ROW(append(s, npos, 'x'),
+               length_error("basic_string::_M_replace_aux")),
+      CALL_ROW(insert(s, 2, "x", npos),
+               length_error("basic_string::_M_replace")),
+      CALL_ROW(insert(s, 2, npos, 'x'),
+               length_error("basic_string::_M_replace_aux")),
+      CALL_ROW(replace(s, 1, 1, "x", npos),
+               length_error("basic_string::_M_replace")),
+      CALL_ROW(replace(s, 1, 1, npos, 'x'),
+               length_error("basic_string::_M_replace_aux")),
   };
+  // A NUL inside s: its size is 6 however a text would measure it.
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
-    check(row.call, row.expected);
+    check(row.call, row.expected, "abc\0ef"s);
   }
 }
 

@@ -1,14 +1,15 @@
 // Appending, assigning, inserting, replacing and erasing, through the C
-// functions and through the package: results against std::string's own
-// members, every failure with its exact text and its place in the order of
-// checks, self-reference, and failed allocations that must change nothing.
+// functions and through the package.  The rows here: results against
+// std::string's own members, self-reference, and failed allocations that must
+// change nothing.  Refused input (null handles, null texts and buffers,
+// positions past the end, lengths past the maximum) has its rows in
+// test_bad_input.cpp.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "alloc_fixture.h"
@@ -21,7 +22,6 @@ namespace vcs = vantrel::cpp::strings;
 using vcs::cpp_string;
 
 constexpr std::size_t npos = VANTREL_CPP_NPOS;
-constexpr std::size_t max = VANTREL_CPP_MAX_SIZE;
 
 std::string letters(std::size_t n, char first) {
   std::string text(n, ' ');
@@ -48,11 +48,6 @@ const char *const hundred_text = hundred.c_str();
 // A counted text and a buffer with a NUL inside; as a C text it is "pq".
 constexpr std::string_view nul_text("pq\0rs", 5);
 const char *const nul_chars = nul_text.data();
-// A real one-character buffer, for calls that must refuse before reading it.
-const char one_char[1] = {'x'};
-// A handle that refers to no string, and a null C text.
-cpp_string null;
-const char *const null_text = nullptr;
 
 using test_support::content;
 using test_support::held;
@@ -302,268 +297,6 @@ TEST(Modify, CountedTextsKeepEveryCharacterAndAllocateNothing) {
     row.model(m);
     EXPECT_EQ(content(s.handle()), m);
   }
-}
-
-// --- Failures ----------------------------------------------------------------
-
-struct failure_row {
-  const char *name;
-  call_fn call;
-  const std::type_info *type;
-  // The whole text; a constraint_error is known by its location instead.
-  const char *what;
-};
-
-#define FAILS(call, type, what)                                                \
-  { CALL(call), &typeid(type), what }
-#define NULL_HANDLE(call) FAILS(call, vcs::constraint_error, nullptr)
-
-// Runs each row on `small` and `other`: the call raises exactly the row's
-// error, and neither string nor the count of live allocations changes.
-void expect_failures(const std::vector<failure_row> &rows) {
-  for (const failure_row &row : rows) {
-    SCOPED_TRACE(row.name);
-    held s(small);
-    held o(other);
-    const snapshot s_before = snapshot_of(s.handle());
-    const snapshot o_before = snapshot_of(o.handle());
-    const cpp_string handle = s.handle();
-    const long live = alloc_fixture::live();
-    try {
-      row.call(s.handle(), o.handle());
-      ADD_FAILURE() << "nothing was raised";
-    } catch (const std::exception &e) {
-      EXPECT_TRUE(typeid(e) == *row.type)
-          << "raised " << typeid(e).name() << ": " << e.what();
-      if (row.what != nullptr) {
-        EXPECT_STREQ(e.what(), row.what);
-      } else if (auto *c = dynamic_cast<const vcs::constraint_error *>(&e)) {
-        test_support::expect_package_location(*c);
-      }
-    }
-    EXPECT_EQ(alloc_fixture::live(), live);
-    EXPECT_EQ(s.handle().ptr, handle.ptr);
-    EXPECT_EQ(snapshot_of(s.handle()), s_before);
-    EXPECT_EQ(snapshot_of(o.handle()), o_before);
-  }
-}
-
-// Positions against `small` (size 6) and `other` (size 4).
-const char target_erase[] =
-    "basic_string::erase: __pos (which is 7) > this->size() (which is 6)";
-const char target_insert[] =
-    "basic_string::insert: __pos (which is 7) > this->size() (which is 6)";
-const char target_replace[] =
-    "basic_string::replace: __pos (which is 7) > this->size() (which is 6)";
-const char source_append[] =
-    "basic_string::append: __pos (which is 5) > this->size() (which is 4)";
-const char source_insert[] =
-    "basic_string::insert: __pos (which is 5) > this->size() (which is 4)";
-const char source_replace[] =
-    "basic_string::replace: __pos (which is 5) > this->size() (which is 4)";
-
-TEST(Modify, PositionPastTheEndIsRefusedWithItsFunctionsName) {
-  expect_failures({
-      FAILS(vantrel_cpp_append_substring(&s, &o, 5, 0), std::out_of_range,
-            source_append),
-      FAILS(vantrel_cpp_append_substring(&s, &o, 5, npos), std::out_of_range,
-            source_append),
-      FAILS(vantrel_cpp_erase_sequence(&s, 7, 0), std::out_of_range,
-            target_erase),
-      FAILS(vantrel_cpp_erase_sequence(&s, npos, npos), std::out_of_range,
-            "basic_string::erase: __pos (which is 18446744073709551615) > "
-            "this->size() (which is 6)"),
-      FAILS(vantrel_cpp_insert_string(&s, 7, &o), std::out_of_range,
-            target_replace),
-      FAILS(vantrel_cpp_insert_substring(&s, 7, &o, 0, 1), std::out_of_range,
-            target_replace),
-      FAILS(vantrel_cpp_insert_substring(&s, 0, &o, 5, 0), std::out_of_range,
-            source_insert),
-      FAILS(vantrel_cpp_insert_substring(&s, 7, &o, 5, 1), std::out_of_range,
-            source_insert),
-      FAILS(vantrel_cpp_insert_text(&s, 7, "x"), std::out_of_range,
-            target_replace),
-      FAILS(vantrel_cpp_insert_buffer(&s, 7, "x", 1), std::out_of_range,
-            target_replace),
-      FAILS(vantrel_cpp_insert_fill(&s, 7, 1, 'x'), std::out_of_range,
-            target_insert),
-      FAILS(vantrel_cpp_replace_string(&s, 7, 0, &o), std::out_of_range,
-            target_replace),
-      FAILS(vantrel_cpp_replace_substring(&s, 7, 0, &o, 0, 1),
-            std::out_of_range, target_replace),
-      FAILS(vantrel_cpp_replace_substring(&s, 0, 1, &o, 5, 1),
-            std::out_of_range, source_replace),
-      FAILS(vantrel_cpp_replace_substring(&s, 7, 1, &o, 5, 1),
-            std::out_of_range, source_replace),
-      FAILS(vantrel_cpp_replace_text(&s, 7, 1, "x"), std::out_of_range,
-            target_replace),
-      FAILS(vantrel_cpp_replace_buffer(&s, 7, 1, "x", 1), std::out_of_range,
-            target_replace),
-      FAILS(vantrel_cpp_replace_fill(&s, 7, 1, 1, 'x'), std::out_of_range,
-            target_replace),
-      // The position is checked before the growth.
-      FAILS(vantrel_cpp_insert_buffer(&s, 7, one_char, npos), std::out_of_range,
-            target_replace),
-      FAILS(vantrel_cpp_insert_fill(&s, 7, npos, 'x'), std::out_of_range,
-            target_insert),
-      FAILS(vantrel_cpp_replace_fill(&s, 7, 0, npos, 'x'), std::out_of_range,
-            target_replace),
-
-      FAILS(append(s, o, 5), std::out_of_range, source_append),
-      FAILS(erase(s, 7), std::out_of_range, target_erase),
-      FAILS(insert(s, 7, nul_text), std::out_of_range, target_replace),
-      FAILS(insert(s, 7, o), std::out_of_range, target_replace),
-      FAILS(insert(s, 7, o, 5, 1), std::out_of_range, source_insert),
-      FAILS(insert(s, 7, "x"), std::out_of_range, target_replace),
-      FAILS(insert(s, 7, "x", 1), std::out_of_range, target_replace),
-      FAILS(insert(s, 7, 1, 'x'), std::out_of_range, target_insert),
-      FAILS(replace(s, 7, 0, nul_text), std::out_of_range, target_replace),
-      FAILS(replace(s, 7, 0, o), std::out_of_range, target_replace),
-      FAILS(replace(s, 7, 0, o, 5), std::out_of_range, source_replace),
-      FAILS(replace(s, 7, 0, o, 0), std::out_of_range, target_replace),
-      FAILS(replace(s, 7, 0, "x"), std::out_of_range, target_replace),
-      FAILS(replace(s, 7, 0, "x", 1), std::out_of_range, target_replace),
-      FAILS(replace(s, 7, 0, 1, 'x'), std::out_of_range, target_replace),
-  });
-}
-
-// The length checks subtract before they compare, so a count near npos
-// cannot wrap around; the buffers here are never read.
-TEST(Modify, GrowthPastTheMaximumSizeIsRefused) {
-  expect_failures({
-      FAILS(vantrel_cpp_append_buffer(&s, one_char, npos), std::length_error,
-            "basic_string::append"),
-      FAILS(vantrel_cpp_append_buffer(&s, one_char, max - 6 + 1),
-            std::length_error, "basic_string::append"),
-      FAILS(vantrel_cpp_append_fill(&s, npos, 'x'), std::length_error,
-            "basic_string::_M_replace_aux"),
-      FAILS(vantrel_cpp_append_fill(&s, max - 6 + 1, 'x'), std::length_error,
-            "basic_string::_M_replace_aux"),
-      FAILS(vantrel_cpp_insert_buffer(&s, 2, one_char, npos), std::length_error,
-            "basic_string::_M_replace"),
-      FAILS(vantrel_cpp_insert_buffer(&s, 6, one_char, max - 6 + 1),
-            std::length_error, "basic_string::_M_replace"),
-      FAILS(vantrel_cpp_insert_fill(&s, 2, npos, 'x'), std::length_error,
-            "basic_string::_M_replace_aux"),
-      FAILS(vantrel_cpp_replace_buffer(&s, 0, npos, one_char, npos),
-            std::length_error, "basic_string::_M_replace"),
-      // Removing 2 of 6 leaves room for exactly max - 4 characters.
-      FAILS(vantrel_cpp_replace_buffer(&s, 1, 2, one_char, max - 4 + 1),
-            std::length_error, "basic_string::_M_replace"),
-      FAILS(vantrel_cpp_replace_fill(&s, 1, 2, max - 4 + 1, 'x'),
-            std::length_error, "basic_string::_M_replace_aux"),
-      FAILS(vantrel_cpp_replace_fill(&s, 0, 0, npos, 'x'), std::length_error,
-            "basic_string::_M_replace_aux"),
-
-      FAILS(append(s, one_char, npos), std::length_error,
-            "basic_string::append"),
-      FAILS(append(s, npos, 'x'), std::length_error,
-            "basic_string::_M_replace_aux"),
-      FAILS(insert(s, 2, one_char, npos), std::length_error,
-            "basic_string::_M_replace"),
-      FAILS(insert(s, 2, npos, 'x'), std::length_error,
-            "basic_string::_M_replace_aux"),
-      FAILS(replace(s, 1, 1, one_char, npos), std::length_error,
-            "basic_string::_M_replace"),
-      FAILS(replace(s, 1, 1, npos, 'x'), std::length_error,
-            "basic_string::_M_replace_aux"),
-  });
-}
-
-// A null C text, or a null buffer with characters to read, is refused
-// before any other check.
-TEST(Modify, NullTextOrBufferIsRefusedFirst) {
-  expect_failures({
-      FAILS(vantrel_cpp_append_text(&s, nullptr), std::invalid_argument,
-            "vantrel_cpp_append_text: the C text is null"),
-      FAILS(vantrel_cpp_append_buffer(&s, nullptr, 1), std::invalid_argument,
-            "vantrel_cpp_append_buffer: the buffer is null but its count is "
-            "not 0"),
-      FAILS(vantrel_cpp_append_buffer(&s, nullptr, npos), std::invalid_argument,
-            "vantrel_cpp_append_buffer: the buffer is null but its count is "
-            "not 0"),
-      FAILS(vantrel_cpp_assign_text(&s, nullptr), std::invalid_argument,
-            "vantrel_cpp_assign_text: the C text is null"),
-      FAILS(vantrel_cpp_insert_text(&s, 0, nullptr), std::invalid_argument,
-            "vantrel_cpp_insert_text: the C text is null"),
-      FAILS(vantrel_cpp_insert_text(&s, 7, nullptr), std::invalid_argument,
-            "vantrel_cpp_insert_text: the C text is null"),
-      FAILS(vantrel_cpp_insert_buffer(&s, 0, nullptr, 2), std::invalid_argument,
-            "vantrel_cpp_insert_buffer: the buffer is null but its count is "
-            "not 0"),
-      FAILS(vantrel_cpp_insert_buffer(&s, 7, nullptr, npos),
-            std::invalid_argument,
-            "vantrel_cpp_insert_buffer: the buffer is null but its count is "
-            "not 0"),
-      FAILS(vantrel_cpp_replace_text(&s, 0, 1, nullptr), std::invalid_argument,
-            "vantrel_cpp_replace_text: the C text is null"),
-      FAILS(vantrel_cpp_replace_text(&s, 7, 1, nullptr), std::invalid_argument,
-            "vantrel_cpp_replace_text: the C text is null"),
-      FAILS(vantrel_cpp_replace_buffer(&s, 0, 1, nullptr, 2),
-            std::invalid_argument,
-            "vantrel_cpp_replace_buffer: the buffer is null but its count is "
-            "not 0"),
-      FAILS(vantrel_cpp_replace_buffer(&s, 7, 1, nullptr, 2),
-            std::invalid_argument,
-            "vantrel_cpp_replace_buffer: the buffer is null but its count is "
-            "not 0"),
-
-      // The package hands null C texts and buffers on to the C functions.
-      FAILS(append(s, null_text), std::invalid_argument,
-            "vantrel_cpp_append_text: the C text is null"),
-      FAILS(append(s, null_text, 1), std::invalid_argument,
-            "vantrel_cpp_append_buffer: the buffer is null but its count is "
-            "not 0"),
-      FAILS(assign(s, null_text), std::invalid_argument,
-            "vantrel_cpp_assign_text: the C text is null"),
-      FAILS(insert(s, 7, null_text), std::invalid_argument,
-            "vantrel_cpp_insert_text: the C text is null"),
-      FAILS(insert(s, 7, null_text, 1), std::invalid_argument,
-            "vantrel_cpp_insert_buffer: the buffer is null but its count is "
-            "not 0"),
-      FAILS(replace(s, 7, 1, null_text), std::invalid_argument,
-            "vantrel_cpp_replace_text: the C text is null"),
-      FAILS(replace(s, 7, 1, null_text, 1), std::invalid_argument,
-            "vantrel_cpp_replace_buffer: the buffer is null but its count is "
-            "not 0"),
-  });
-}
-
-// The handle check comes before every other check: positions out of range
-// and null texts here would raise their own errors otherwise.
-TEST(Modify, NullHandleIsRefusedBeforeEverythingElse) {
-  expect_failures({
-      NULL_HANDLE(append(s, null)),
-      NULL_HANDLE(append(s, null, 99, 1)),
-      NULL_HANDLE(append(null, nul_text)),
-      NULL_HANDLE(append(null, s)),
-      NULL_HANDLE(append(null, null, 99)),
-      NULL_HANDLE(append(null, null_text)),
-      NULL_HANDLE(append(null, one_char, npos)),
-      NULL_HANDLE(append(null, npos, 'x')),
-      NULL_HANDLE(assign(s, null)),
-      NULL_HANDLE(assign(null, nul_text)),
-      NULL_HANDLE(assign(null, s)),
-      NULL_HANDLE(assign(null, null_text)),
-      NULL_HANDLE(assign(null, 'x')),
-      NULL_HANDLE(erase(null, 99)),
-      NULL_HANDLE(insert(s, 99, null)),
-      NULL_HANDLE(insert(s, 99, null, 99, 1)),
-      NULL_HANDLE(insert(null, 99, nul_text)),
-      NULL_HANDLE(insert(null, 99, s)),
-      NULL_HANDLE(insert(null, 99, s, 99)),
-      NULL_HANDLE(insert(null, 99, null_text)),
-      NULL_HANDLE(insert(null, 99, one_char, npos)),
-      NULL_HANDLE(insert(null, 99, npos, 'x')),
-      NULL_HANDLE(replace(s, 99, 1, null)),
-      NULL_HANDLE(replace(s, 99, 1, null, 99, 1)),
-      NULL_HANDLE(replace(null, 99, 1, nul_text)),
-      NULL_HANDLE(replace(null, 99, 1, s)),
-      NULL_HANDLE(replace(null, 99, 1, s, 99)),
-      NULL_HANDLE(replace(null, 99, 1, null_text)),
-      NULL_HANDLE(replace(null, 99, 1, one_char, npos)),
-      NULL_HANDLE(replace(null, 99, 1, npos, 'x')),
-  });
 }
 
 // --- Failed allocations ------------------------------------------------------
