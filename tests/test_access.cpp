@@ -1,7 +1,10 @@
 // Size, capacity and element access: the sixteen C functions and the
-// package's operations over them.  The tests live outside the package's
-// namespace and call the operations on handles unqualified, as client code
-// does.
+// package's operations over them.  The rows here: what each call gives and
+// leaves, copy's failures (which must write neither the buffer nor *copied),
+// and failed allocations.  Every other refusal (null handles, positions past
+// the end, lengths past the maximum) has its row in test_bad_input.cpp.  The
+// tests live outside the package's namespace and call the operations on
+// handles unqualified, as client code does.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -20,7 +23,6 @@
 namespace {
 
 namespace vcs = vantrel::cpp::strings;
-using test_support::thrown;
 using test_support::thrown_by;
 
 constexpr std::size_t max_size_value = 4611686018427387903u;
@@ -392,137 +394,6 @@ TEST(AccessSwap, ExchangesContentsAndKeepsAddresses) {
     row.swap(a.handle(), same);
     EXPECT_EQ(content(a.handle()), long_text);
     EXPECT_EQ(a.handle().ptr, a_address);
-  }
-}
-
-// --- Errors ------------------------------------------------------------------
-
-TEST(AccessErrors, RaiseTheExactTextAndChangeNothing) {
-  const std::string create = "basic_string::_M_create";
-  const std::string fill = "basic_string::_M_replace_aux";
-  const std::string at5 =
-      "basic_string::at: __n (which is 5) >= this->size() (which is 5)";
-  const std::string substr6 =
-      "basic_string::substr: __pos (which is 6) > this->size() (which is 5)";
-  using op = std::function<void(vcs::cpp_string &, vcs::cpp_string &)>;
-  const struct {
-    const char *name;
-    op call;
-    std::type_index type;
-    std::string what;
-  } rows[] = {
-      {"vantrel_cpp_char_at at the size",
-       [](vcs::cpp_string &s, vcs::cpp_string &) {
-         vantrel_cpp_char_at(&s, 5);
-       },
-       typeid(std::out_of_range), at5},
-      {"vantrel_cpp_char_at npos",
-       [](vcs::cpp_string &s, vcs::cpp_string &) {
-         vantrel_cpp_char_at(&s, npos_value);
-       },
-       typeid(std::out_of_range),
-       "basic_string::at: __n (which is 18446744073709551615) >= "
-       "this->size() (which is 5)"},
-      {"char_at at the size",
-       [](vcs::cpp_string &s, vcs::cpp_string &) { char_at(s, 5); },
-       typeid(std::out_of_range), at5},
-      {"vantrel_cpp_substr above the size",
-       [](vcs::cpp_string &s, vcs::cpp_string &r) {
-         vantrel_cpp_substr(&r, &s, 6, 1);
-       },
-       typeid(std::out_of_range), substr6},
-      {"substr above the size",
-       [](vcs::cpp_string &s, vcs::cpp_string &r) { r = substr(s, 6); },
-       typeid(std::out_of_range), substr6},
-      {"copy above the size",
-       [](vcs::cpp_string &s, vcs::cpp_string &) {
-         char buffer[8];
-         copy(s, buffer, 1, 6);
-       },
-       typeid(std::out_of_range), std_copy_error(6)},
-      {"copy to a null destination",
-       [](vcs::cpp_string &s, vcs::cpp_string &) { copy(s, nullptr, 1); },
-       typeid(std::invalid_argument),
-       "vantrel_cpp_copy: the destination is null but characters are to be "
-       "copied"},
-      {"vantrel_cpp_reserve above the maximum size",
-       [](vcs::cpp_string &s, vcs::cpp_string &) {
-         vantrel_cpp_reserve(&s, max_size_value + 1);
-       },
-       typeid(std::length_error), create},
-      {"reserve npos",
-       [](vcs::cpp_string &s, vcs::cpp_string &) { reserve(s, npos_value); },
-       typeid(std::length_error), create},
-      {"vantrel_cpp_resize above the maximum size",
-       [](vcs::cpp_string &s, vcs::cpp_string &) {
-         vantrel_cpp_resize(&s, max_size_value + 1);
-       },
-       typeid(std::length_error), fill},
-      {"vantrel_cpp_resize_with_fill above the maximum size",
-       [](vcs::cpp_string &s, vcs::cpp_string &) {
-         vantrel_cpp_resize_with_fill(&s, max_size_value + 1, 'x');
-       },
-       typeid(std::length_error), fill},
-      {"resize npos",
-       [](vcs::cpp_string &s, vcs::cpp_string &) { resize(s, npos_value); },
-       typeid(std::length_error), fill},
-      {"resize with fill above the maximum size",
-       [](vcs::cpp_string &s, vcs::cpp_string &) {
-         resize(s, max_size_value + 1, 'x');
-       },
-       typeid(std::length_error), fill},
-  };
-  for (const auto &row : rows) {
-    SCOPED_TRACE(row.name);
-    held s("abcde");
-    const snapshot before = snapshot_of(s.handle());
-    vcs::cpp_string result;
-    result.ptr = sentinel;
-    const auto got = thrown_by([&] { row.call(s.handle(), result); });
-    ASSERT_TRUE(got) << "nothing was raised";
-    EXPECT_TRUE(got->type == row.type) << got->type.name();
-    EXPECT_EQ(got->what, row.what);
-    EXPECT_EQ(got->leaked, 0);
-    EXPECT_EQ(snapshot_of(s.handle()), before);
-    EXPECT_EQ(result.ptr, sentinel);
-  }
-}
-
-TEST(AccessErrors, NullHandleRaisesConstraintErrorAndTouchesNothing) {
-  using op = std::function<void(vcs::cpp_string &, vcs::cpp_string &)>;
-  const struct {
-    const char *name;
-    op call;
-  } rows[] = {
-      {"max_size", [](vcs::cpp_string &n, vcs::cpp_string &) { max_size(n); }},
-      {"size", [](vcs::cpp_string &n, vcs::cpp_string &) { size(n); }},
-      {"char_at", [](vcs::cpp_string &n, vcs::cpp_string &) { char_at(n, 0); }},
-      {"copy",
-       [](vcs::cpp_string &n, vcs::cpp_string &) {
-         char buffer[4];
-         copy(n, buffer, 1);
-       }},
-      {"pop_back", [](vcs::cpp_string &n, vcs::cpp_string &) { pop_back(n); }},
-      {"resize with fill",
-       [](vcs::cpp_string &n, vcs::cpp_string &) { resize(n, 3, 'x'); }},
-      {"substr",
-       [](vcs::cpp_string &n, vcs::cpp_string &) {
-         vcs::cpp_string r = substr(n);
-         free(r);
-       }},
-      {"swap null first",
-       [](vcs::cpp_string &n, vcs::cpp_string &live) { swap(n, live); }},
-      {"swap null second",
-       [](vcs::cpp_string &n, vcs::cpp_string &live) { swap(live, n); }},
-  };
-  for (const auto &row : rows) {
-    SCOPED_TRACE(row.name);
-    held live("abc");
-    const snapshot before = snapshot_of(live.handle());
-    vcs::cpp_string null_handle;
-    EXPECT_THROW(row.call(null_handle, live.handle()), vcs::constraint_error);
-    EXPECT_EQ(null_handle.ptr, nullptr);
-    EXPECT_EQ(snapshot_of(live.handle()), before);
   }
 }
 

@@ -709,6 +709,17 @@ TEST(Position, AtTheEndOnePastItAndNpos) {
     std::size_t size; // the size of the string pos indexes
     outcome at_end, past_end, at_npos;
   } rows[] = {
+      {"vantrel_cpp_char_at(&s, pos)",
+       [](strings &f, std::size_t pos) {
+         return std::string(1, vantrel_cpp_char_at(&f.s, pos));
+       },
+       6,
+       {"std::out_of_range: basic_string::at: __n (which is 6) >= "
+        "this->size() (which is 6)"},
+       {"std::out_of_range: basic_string::at: __n (which is 7) >= "
+        "this->size() (which is 6)"},
+       {"std::out_of_range: basic_string::at: __n (which is "
+        "18446744073709551615) >= this->size() (which is 6)"}},
       {"char_at(s, pos)",
        [](strings &f, std::size_t pos) {
          return std::string(1, char_at(f.s, pos));
@@ -1438,6 +1449,24 @@ TEST(MaxSize, OneAboveIsRefused) {
          return ""s;
        },
        length_error("basic_string::_M_create")},
+      {"vantrel_cpp_init_with_fill, npos",
+       [](strings &f) {
+         vantrel_cpp_init_with_fill(&f.result, npos, 'x');
+         return ""s;
+       },
+       length_error("basic_string::_M_create")},
+      {"vantrel_cpp_resize",
+       [](strings &f) {
+         vantrel_cpp_resize(&f.s, maximum + 1);
+         return ""s;
+       },
+       length_error("basic_string::_M_replace_aux")},
+      {"resize(s, count, c)",
+       [](strings &f) {
+         resize(f.s, maximum + 1, 'x');
+         return ""s;
+       },
+       length_error("basic_string::_M_replace_aux")},
       {"vantrel_cpp_reserve",
        [](strings &f) {
          vantrel_cpp_reserve(&f.s, maximum + 1);

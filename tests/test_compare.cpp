@@ -1,7 +1,9 @@
 // The comparisons: the 21 C functions, the package's six compare overloads
 // and its relational operators.  This file is built as C++17 and as C++20:
 // the operators must resolve without ambiguity against C++20's rewritten
-// candidates too.
+// candidates too.  So the operators' null-text and null-handle rows live here
+// as well as in test_bad_input.cpp, the home of refused input: here they run
+// in both languages.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,17 +1,17 @@
 // Construction, raw access and release: the C constructors, destroy, c_str
 // and data, and the package's handle, constraint_error, new_cpp_string, c_str,
-// both forms of data and free.  The tests live outside the package's
-// namespace and call the operations on handles unqualified, as client code
-// does.
+// both forms of data and free.  The rows here: what each makes and releases,
+// the location of constraint_error, and failed allocations; a refused
+// constructor or null handle has its row in test_bad_input.cpp.  The tests
+// live outside the package's namespace and call the operations on handles
+// unqualified, as client code does.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 
 #include "alloc_fixture.h"
 #include "test_support.h"
@@ -20,10 +20,6 @@
 namespace {
 
 namespace vcs = vantrel::cpp::strings;
-using test_support::thrown;
-using test_support::thrown_by;
-
-constexpr std::size_t max_size_value = 4611686018427387903u;
 
 // A record value no constructor ever writes: failed constructors must leave
 // it in place.
@@ -179,36 +175,6 @@ TEST(LifetimeConstraintError, CarriesThePackageLocation) {
   }
 }
 
-TEST(LifetimeConstraintError, RaisedForANullHandle) {
-  const struct {
-    const char *name;
-    std::function<void(vcs::cpp_string &)> call;
-  } rows[] = {
-      {"c_str", [](vcs::cpp_string &s) { c_str(s); }},
-      {"data", [](vcs::cpp_string &s) { data(s); }},
-      {"data as_string", [](vcs::cpp_string &s) { data(s, vcs::as_string); }},
-      {"free", [](vcs::cpp_string &s) { free(s); }},
-      {"new_cpp_string copy",
-       [](vcs::cpp_string &s) {
-         vcs::cpp_string copy = new_cpp_string(s);
-         free(copy);
-       }},
-  };
-  for (const auto &row : rows) {
-    SCOPED_TRACE(row.name);
-    vcs::cpp_string s;
-    const long before = alloc_fixture::live();
-    try {
-      row.call(s);
-      ADD_FAILURE() << "nothing was raised";
-    } catch (const vcs::constraint_error &e) {
-      test_support::expect_package_location(e);
-    }
-    EXPECT_EQ(s.ptr, nullptr);
-    EXPECT_EQ(alloc_fixture::live(), before);
-  }
-}
-
 // --- new_cpp_string, c_str, data, free --------------------------------------
 
 TEST(LifetimeNewCppString, EveryFormMakesTheRequestedContent) {
@@ -303,52 +269,6 @@ TEST(LifetimeFree, ReleasesTheStringAndNullsTheHandle) {
 }
 
 // --- Failed construction -------------------------------------------------
-
-TEST(LifetimeFailedConstruction, RaisesTheExactErrorAndLeavesNothing) {
-  const struct {
-    const char *name;
-    std::function<void(vcs::cpp_string &)> make;
-    std::type_index type;
-    const char *what;
-  } rows[] = {
-      {"vantrel_cpp_init_with_text null",
-       [](vcs::cpp_string &r) { vantrel_cpp_init_with_text(&r, nullptr); },
-       typeid(std::logic_error),
-       "basic_string: construction from null is not valid"},
-      {"vantrel_cpp_init_with_fill above the maximum size",
-       [](vcs::cpp_string &r) {
-         vantrel_cpp_init_with_fill(&r, max_size_value + 1, 'x');
-       },
-       typeid(std::length_error), "basic_string::_M_create"},
-      {"vantrel_cpp_init_with_fill npos",
-       [](vcs::cpp_string &r) {
-         vantrel_cpp_init_with_fill(&r, VANTREL_CPP_NPOS, 'x');
-       },
-       typeid(std::length_error), "basic_string::_M_create"},
-      {"new_cpp_string null C text",
-       [](vcs::cpp_string &r) {
-         r = vcs::new_cpp_string(static_cast<const char *>(nullptr));
-       },
-       typeid(std::logic_error),
-       "basic_string: construction from null is not valid"},
-      {"new_cpp_string fill above the maximum size",
-       [](vcs::cpp_string &r) {
-         r = vcs::new_cpp_string(max_size_value + 1, 'x');
-       },
-       typeid(std::length_error), "basic_string::_M_create"},
-  };
-  for (const auto &row : rows) {
-    SCOPED_TRACE(row.name);
-    vcs::cpp_string r;
-    r.ptr = sentinel;
-    const auto got = thrown_by([&] { row.make(r); });
-    ASSERT_TRUE(got) << "nothing was raised";
-    EXPECT_TRUE(got->type == row.type) << got->type.name();
-    EXPECT_EQ(got->what, row.what);
-    EXPECT_EQ(r.ptr, sentinel);
-    EXPECT_EQ(got->leaked, 0);
-  }
-}
 
 TEST(LifetimeFailedConstruction, AllocationFailureLeavesTheRecordAndNoMemory) {
   vcs::cpp_string source = vcs::new_cpp_string(std::string_view(long_text));
