@@ -28,6 +28,10 @@
 // interface (vantrel-cpp.h) pass through unchanged: std::out_of_range for a
 // bad position, std::length_error past max_size, std::invalid_argument for a
 // null C text or buffer, std::bad_alloc.  A call that throws changes nothing.
+//
+// Sections: construction, raw access and release; size, capacity and element
+// access; append and assign; insert, replace and erase; search; compare;
+// owning strings.
 #ifndef VANTREL_CPP_STRINGS_H
 #define VANTREL_CPP_STRINGS_H
 
@@ -134,7 +138,9 @@ VANTREL_CPP_API std::size_t size(cpp_string s);
 VANTREL_CPP_API cpp_string substr(cpp_string s, std::size_t pos = 0,
                                   std::size_t count = std::string_view::npos);
 // Exchanges the contents; both handles keep their values.  Unlike std::swap
-// it may raise: a null handle is refused like everywhere else.
+// it may raise: a null handle is refused like everywhere else.  std::sort
+// over handles reaches it, so a copy of a handle taken before the sort may
+// read another text afterwards.
 VANTREL_CPP_API void swap(cpp_string &a, // NOLINT(bugprone-exception-escape)
                           cpp_string &b);
 
