@@ -2,6 +2,10 @@
 // string a handle record refers to.  The checks that give the library's
 // errors their exact texts are written here once, so the texts and results do
 // not depend on the standard library the shim is built against.
+//
+// Sections: the checks; the order of comparisons; lifetime and raw access;
+// size, capacity and element access; appending and assigning; inserting,
+// replacing and erasing; searching; comparing; the twins that never unwind.
 #include "vantrel-cpp.h"
 
 #include "search.h"
@@ -156,7 +160,7 @@ void append_range(std::string &s, const char *p, size_t count) {
   s.append(p, count);
 }
 
-// --- Comparing ---------------------------------------------------------------
+// --- The order of comparisons -----------------------------------------------
 
 // A size difference as an int: clamped, never cut to its low 32 bits, so the
 // sign is always right.

@@ -45,6 +45,11 @@
  *   No locks and no shared state.  A call that changes a string needs that
  *   string to itself; read-only calls on one string may run at once; different
  *   strings may be used from different threads at once.
+ *
+ * Sections
+ *   Status codes; lifetime and raw access; size, capacity and element access;
+ *   appending and assigning; inserting, replacing and erasing; searching;
+ *   comparing; the twins that never unwind.
  */
 #ifndef VANTREL_CPP_H
 #define VANTREL_CPP_H
