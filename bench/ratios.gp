@@ -15,7 +15,7 @@ set logscale xy
 set grid xtics ytics
 set format x "%.0s%cB"
 set format y "%g"
-set yrange [0.001:1000]
+set yrange [0.01<*:*<300]
 set xlabel "size"
 set ylabel "time / yardstick"
 set offsets graph 0.05, graph 0.05, 0, 0

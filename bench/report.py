@@ -32,8 +32,9 @@ the missed column names every target a row misses:
            that peer's time plus the floor plus 3 ns
 
 Ratios are judged as printed, to two places.  Under each section stands its
-worst row: the highest ratio of pkg or c to the family's yardstick (the
-floor, std::string, best, or the better peer).
+worst row: of all the checks above on pkg and c, the one whose ratio lies
+furthest above (or nearest below) the ratio it allows; a limit in ns is
+shown as the ratio it allows on that row.
 
 The cases named twin_* get a table of their own: the twin vantrel_cpp_try_NAME
 (c_try) against its throwing form vantrel_cpp_NAME (c), as c_try's median less
@@ -137,66 +138,64 @@ def rounded(r):
 
 
 def judge(family, case, size, v, calls):
-    """The targets the row misses, and its worst ratio to the family's
-    yardstick as (ratio, impl)."""
-    missed = []
-    worst = None
+    """The targets the row misses, and its check nearest to missing or
+    furthest past it, as (ratio, limit, yardstick, impl): the ratio to that
+    yardstick and the highest ratio the target allows it."""
+    checks = []
     floor = v.get("floor")
     head = case.split(".")[0]
 
-    def note(ratio, impl):
-        nonlocal worst
-        if worst is None or ratio > worst[0]:
-            worst = (ratio, impl)
+    def by_ratio(impl, against, limit):
+        r = v[impl] / v[against]
+        checks.append((r, limit, against, impl, rounded(r) > limit))
+
+    def by_time(impl, against, allowed):
+        checks.append((v[impl] / v[against], allowed / v[against], against,
+                       impl, v[impl] > allowed))
 
     for impl in OURS:
-        ours = v.get(impl)
-        if ours is None:
+        if impl not in v:
             continue
+        ours = v[impl]
         if family == "call-bound":
-            if floor is None:
-                continue
-            note(ours / floor, impl)
-            if rounded(ours / floor) > 1.10:
-                missed.append(f"floor({impl})")
+            if floor is not None:
+                by_ratio(impl, "floor", 1.10)
         elif family in ("find", "reverse_find"):
-            peers = [v[p] for p in ("std", "libc") if p in v]
-            if not peers:
-                continue
-            best = min(peers)
-            note(ours / best, impl)
-            if size >= 256:
-                if rounded(ours / best) > 1.00:
-                    missed.append(f"best({impl})")
-            elif floor is not None and ours > 1.10 * best + floor:
-                missed.append(f"best({impl})")
+            if "best" in v:
+                if size >= 256:
+                    by_ratio(impl, "best", 1.00)
+                elif floor is not None:
+                    by_time(impl, "best", 1.10 * v["best"] + floor)
             if family == "reverse_find" and "fwd" in v:
-                if rounded(ours / v["fwd"]) > 1.25:
-                    missed.append(f"fwd({impl})")
+                by_ratio(impl, "fwd", 1.25)
         elif family == "set-searches":
             peers = ("std", "fwd") if head in FORWARD_OF else ("std", "libc")
-            present = [p for p in peers if p in v]
-            if present:
-                note(ours / min(v[p] for p in present), impl)
-            for p in present:
+            for p in peers:
+                if p not in v:
+                    continue
                 if size >= 64:
-                    if rounded(ours / v[p]) > 1.00:
-                        missed.append(f"{p}({impl})")
-                elif floor is not None and ours > v[p] + floor + 3.0:
-                    missed.append(f"{p}({impl})")
+                    by_ratio(impl, p, 1.00)
+                elif floor is not None:
+                    by_time(impl, p, v[p] + floor + 3.0)
         else:
             made = max(calls.get(impl, 1.0), 1.0)
             allowance = made * floor if floor is not None else 0.0
             for p in ("std", "std_heap"):
-                if p not in v:
-                    continue
-                if p == "std":
-                    note(ours / v[p], impl)
-                if ours > max(1.10 * v[p], v[p] + allowance):
-                    missed.append(f"{'std' if p == 'std' else 'heap'}({impl})")
-            if "glib" in v and ours >= v["glib"]:
-                missed.append(f"glib({impl})")
-    return missed, worst
+                if p in v:
+                    by_time(impl, p, max(1.10 * v[p], v[p] + allowance))
+            if "glib" in v:
+                r = ours / v["glib"]
+                checks.append((r, 1.0, "glib", impl, ours >= v["glib"]))
+    missed = [f"{SHORT.get(against, against)}({impl})"
+              for _, _, against, impl, miss in checks if miss]
+    worst = max(checks, key=lambda c: c[0] / c[1], default=None)
+    return missed, worst and worst[:4]
+
+
+def fmt_worst(worst, case, size, missed):
+    ratio, limit, against, impl = worst
+    return (f"{ratio:.2f}x {SHORT.get(against, against)} (allowed {limit:.2f}x) "
+            f"{case}/{impl}/{size}{'  missed' if missed else ''}")
 
 
 # The columns of each family's section: times, then ratios (num, den).
@@ -264,8 +263,9 @@ def section(family, keys, results, floor, plot):
         missed, row_worst = judge(family, case, size, v, calls)
         missed_total += len(missed)
         missed_rows += bool(missed)
-        if row_worst and (worst is None or row_worst[0] > worst[0]):
-            worst = (row_worst[0], row_worst[1], case, size, bool(missed))
+        if row_worst and (worst is None or
+                          row_worst[0] / row_worst[1] > worst[0][0] / worst[0][1]):
+            worst = (row_worst, case, size, bool(missed))
 
         def r(n, d):
             return v[n] / v[d] if n in v and d in v and v[d] else None
@@ -288,10 +288,8 @@ def section(family, keys, results, floor, plot):
                 if line in v:
                     at[line].append(v[line] / yard)
     if worst:
-        ratio, impl, case, size, missed = worst
-        lines.append(f"# worst: {ratio:.2f}x {case}/{impl}/{size}"
-                     f" ({'missed' if missed else 'ok'}); rows missing a target: "
-                     f"{missed_rows} of {len(keys)}")
+        lines.append(f"# worst: {fmt_worst(*worst)}")
+    lines.append(f"# rows missing a target: {missed_rows} of {len(keys)}")
     plot.append((family, points))
     return lines, missed_total, worst
 
@@ -366,16 +364,15 @@ def main():
         lines.extend(section_lines)
         all_missed += missed
         if worst:
-            ratio, impl, case, size, was_missed = worst
-            summary.append(f"#   {family:<13} {ratio:6.2f}x  {case}/{impl}/{size}"
-                           f"{'  (missed)' if was_missed else ''}")
+            summary.append(f"#   {family:<13} {fmt_worst(*worst)}")
     if twins:
         twin_lines, twin_missed = twin_table(twins, results)
         lines.append("")
         lines.extend(twin_lines)
         all_missed += twin_missed
     lines.append("")
-    lines.append("# the worst row of each family (ratio to its yardstick):")
+    lines.append("# the worst row of each family: its ratio to the yardstick "
+                 "nearest to missing or furthest past, and the ratio allowed")
     lines.extend(summary)
     lines.append(f"# rows: {rows}; targets missed: {all_missed}")
     with open(table_path, "w") as f:
