@@ -28,9 +28,7 @@ using test_support::thrown_by;
 constexpr std::size_t max_size_value = 4611686018427387903u;
 constexpr std::size_t npos_value = 18446744073709551615u;
 
-// A record value no call ever writes: a failed substr must leave it in place.
-char sentinel_object;
-void *const sentinel = &sentinel_object;
+using test_support::sentinel;
 
 // Long enough to need heap storage with any standard library.
 const std::string long_text(80, 'L');

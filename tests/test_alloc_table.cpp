@@ -28,9 +28,7 @@ namespace {
 namespace vcs = vantrel::cpp::strings;
 using namespace std::literals;
 
-// A record value no constructor writes: a failed one must leave it in place.
-char sentinel_object;
-void *const sentinel = &sentinel_object;
+using test_support::sentinel;
 
 // All longer than 64 characters, so they live on the heap with any library.
 const std::string receiver_text(80, 'r');

@@ -69,8 +69,7 @@ constexpr std::size_t npos = VANTREL_CPP_NPOS;
 constexpr std::size_t maximum = VANTREL_CPP_MAX_SIZE;
 const char *const no_text = nullptr;
 
-char sentinel_object;
-void *const sentinel = &sentinel_object;
+using test_support::sentinel;
 
 using test_support::content;
 using test_support::snapshot;

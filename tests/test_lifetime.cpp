@@ -21,10 +21,7 @@ namespace {
 
 namespace vcs = vantrel::cpp::strings;
 
-// A record value no constructor ever writes: failed constructors must leave
-// it in place.
-char sentinel_object;
-void *const sentinel = &sentinel_object;
+using test_support::sentinel;
 
 // Long enough to need heap storage with any standard library.
 const std::string long_text(80, 'L');

@@ -62,6 +62,12 @@ inline std::string error_text(const std::function<void()> &call) {
   return "<no exception>";
 }
 
+// A record value that no string has and no call writes: a refused
+// constructor or substr must leave it in place, and a call that read the
+// record it fills would be caught.
+inline char sentinel_object;
+inline void *const sentinel = &sentinel_object;
+
 // The location every constraint_error of the package carries, and its text.
 constexpr const char package_file[] = "vantrel-cpp-strings";
 constexpr int package_line = 732;

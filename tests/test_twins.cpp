@@ -45,10 +45,7 @@ namespace {
 constexpr std::size_t npos = VANTREL_CPP_NPOS;
 constexpr std::size_t maximum = VANTREL_CPP_MAX_SIZE;
 
-// A record value no string has: a twin that read the record it fills, or
-// wrote it on failure, would be caught.
-char sentinel_object;
-void *const sentinel = &sentinel_object;
+using test_support::sentinel;
 
 // The characters the cases pass.  The long ones exceed the receiver's
 // capacity with either standard library, so every growing twin allocates.
