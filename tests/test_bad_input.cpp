@@ -183,14 +183,15 @@ outcome null_buffer(const char *function) {
   return invalid(function, "the buffer is null but its count is not 0");
 }
 
-// A row whose name is its call, made on the fixture's s and o (its other),
-// with nothing to return.
+// A row whose name is its call, made on the fixture's s, o (its other) and
+// result, with nothing to return.
 // clang-format off
 #define CALL_ROW(call, expected)                                               \
   {#call,                                                                      \
    [](strings &f) {                                                            \
      [[maybe_unused]] vcs::cpp_string &s = f.s;                                \
      [[maybe_unused]] vcs::cpp_string &o = f.other;                            \
+     [[maybe_unused]] vcs::cpp_string &result = f.result;                      \
      call;                                                                     \
      return ""s;                                                               \
    },                                                                          \
@@ -1312,65 +1313,33 @@ TEST(Count, ZeroTheSizeAndNpos) {
   }
 }
 
+// An address that refers to no object, for buffers of count 0.
+const char *const nowhere = reinterpret_cast<const char *>(std::uintptr_t{16});
+
 // A buffer count of 0 reads nothing, so the address may be one that refers to
 // no object; no call here may hand it to memmove or memcpy (check() makes
 // sure), and the rows with as many characters in as out take the fast path.
 TEST(Count, ZeroReadsNothingFromTheBuffer) {
-  const char *const nowhere =
-      reinterpret_cast<const char *>(std::uintptr_t{16});
   const struct {
     const char *name;
     call_type call;
     outcome expected;
   } rows[] = {
       {"vantrel_cpp_init_with_buffer",
-       [=](strings &f) {
+       [](strings &f) {
          vantrel_cpp_init_with_buffer(&f.result, nowhere, 0);
          return "\"" + content(f.result) + "\"";
        },
        {"\"\""}},
-      {"vantrel_cpp_append_buffer",
-       [=](strings &f) {
-         vantrel_cpp_append_buffer(&f.s, nowhere, 0);
-         return ""s;
-       },
-       {""}},
-      {"vantrel_cpp_insert_buffer",
-       [=](strings &f) {
-         vantrel_cpp_insert_buffer(&f.s, 1, nowhere, 0);
-         return ""s;
-       },
-       {""}},
-      {"vantrel_cpp_replace_buffer, none out",
-       [=](strings &f) {
-         vantrel_cpp_replace_buffer(&f.s, 1, 0, nowhere, 0);
-         return ""s;
-       },
-       {""}},
-      {"vantrel_cpp_replace_buffer at the end, none out",
-       [=](strings &f) {
-         vantrel_cpp_replace_buffer(&f.s, 6, 2, nowhere, 0);
-         return ""s;
-       },
-       {""}},
-      {"vantrel_cpp_replace_buffer, two out",
-       [=](strings &f) {
-         vantrel_cpp_replace_buffer(&f.s, 1, 2, nowhere, 0);
-         return ""s;
-       },
-       {"", "adef"}},
-      {"replace(s, pos, count, buffer, 0), none out",
-       [=](strings &f) {
-         replace(f.s, 3, 0, nowhere, 0);
-         return ""s;
-       },
-       {""}},
-      {"vantrel_cpp_replace_text, an empty text for none",
-       [](strings &f) {
-         vantrel_cpp_replace_text(&f.s, 2, 0, "");
-         return ""s;
-       },
-       {""}},
+      CALL_ROW(vantrel_cpp_append_buffer(&s, nowhere, 0), {""}),
+      CALL_ROW(vantrel_cpp_insert_buffer(&s, 1, nowhere, 0), {""}),
+      CALL_ROW(vantrel_cpp_replace_buffer(&s, 1, 0, nowhere, 0), {""}),
+      // At the end, the range holds none of the two asked for.
+      CALL_ROW(vantrel_cpp_replace_buffer(&s, 6, 2, nowhere, 0), {""}),
+      CALL_ROW(vantrel_cpp_replace_buffer(&s, 1, 2, nowhere, 0),
+               (outcome{"", "adef"})),
+      CALL_ROW(replace(s, 3, 0, nowhere, 0), {""}),
+      CALL_ROW(vantrel_cpp_replace_text(&s, 2, 0, ""), {""}),
       {"vantrel_cpp_assign_text, an empty text to an empty string",
        [](strings &f) {
          vantrel_cpp_clear(&f.s);
@@ -1379,18 +1348,18 @@ TEST(Count, ZeroReadsNothingFromTheBuffer) {
        },
        {"", ""}},
       {"vantrel_cpp_compare_substring_with_buffer",
-       [=](strings &f) {
+       [](strings &f) {
          return std::to_string(
              vantrel_cpp_compare_substring_with_buffer(&f.s, 6, 1, nowhere, 0));
        },
        {"0"}},
       {"vantrel_cpp_find_buffer",
-       [=](strings &f) {
+       [](strings &f) {
          return number(vantrel_cpp_find_buffer(&f.s, nowhere, 2, 0));
        },
        {"2"}},
       {"vantrel_cpp_find_last_of_buffer",
-       [=](strings &f) {
+       [](strings &f) {
          return number(vantrel_cpp_find_last_of_buffer(&f.s, nowhere, 2, 0));
        },
        {"npos"}},
@@ -1448,24 +1417,12 @@ TEST(MaxSize, OneAboveIsRefused) {
          return ""s;
        },
        length_error("basic_string::_M_create")},
-      {"vantrel_cpp_init_with_fill, npos",
-       [](strings &f) {
-         vantrel_cpp_init_with_fill(&f.result, npos, 'x');
-         return ""s;
-       },
-       length_error("basic_string::_M_create")},
-      {"vantrel_cpp_resize",
-       [](strings &f) {
-         vantrel_cpp_resize(&f.s, maximum + 1);
-         return ""s;
-       },
-       length_error("basic_string::_M_replace_aux")},
-      {"resize(s, count, c)",
-       [](strings &f) {
-         resize(f.s, maximum + 1, 'x');
-         return ""s;
-       },
-       length_error("basic_string::_M_replace_aux")},
+      CALL_ROW(vantrel_cpp_init_with_fill(&result, npos, 'x'),
+               length_error("basic_string::_M_create")),
+      CALL_ROW(vantrel_cpp_resize(&s, maximum + 1),
+               length_error("basic_string::_M_replace_aux")),
+      CALL_ROW(resize(s, maximum + 1, 'x'),
+               length_error("basic_string::_M_replace_aux")),
       {"vantrel_cpp_reserve",
        [](strings &f) {
          vantrel_cpp_reserve(&f.s, maximum + 1);
