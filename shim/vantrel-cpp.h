@@ -28,8 +28,8 @@
  *   from 0.  VANTREL_CPP_NPOS (all ones) as a result means "not found"; as a
  *   count it means "up to the end".  Characters are single bytes, compared by
  *   unsigned value.  A C text ends at its first NUL; a buffer is an address
- *   with an explicit count and may hold NUL characters.  A NULL buffer with
- *   count 0 is an empty buffer.
+ *   with an explicit count and may hold NUL characters.  A buffer with count
+ *   0 is never read, whatever its address; a NULL one is an empty buffer.
  *
  * Errors
  *   Each function comes in two forms.  vantrel_cpp_NAME reports failure as a
