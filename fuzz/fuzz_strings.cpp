@@ -3,35 +3,51 @@
 // access, append and assign, insert, replace and erase, search, compare), in
 // every argument form of the C interface and of the package, with positions
 // and counts near the edges (the size, one past it, npos, the maximum size
-// and just above it), embedded NUL characters, arguments taken from the
-// string being changed, null handles, texts and buffers, and steps that make
-// the k-th allocation of the next call fail.
+// and just above it, sizes up to a few MiB), every byte value as a character,
+// sets of up to 256 distinct bytes, embedded NUL characters, arguments taken
+// from the string being changed, a second record that refers to the same
+// string, null handles, texts and buffers, and steps that make the k-th
+// allocation of the next call fail.
 //
-// Every operation runs on the library and on a plain std::string model that
-// follows the library's documented behaviour.  The first difference in the
-// result, the content of any string, the exception's type or whole text, a
-// handle that changed, a capacity that changed under a failed call, or an
-// allocation a failed call kept, stops the run with a message saying which.
-// At the end of every input all strings are released and the number of live
-// allocations must be back where it started; LeakSanitizer checks the rest.
+// Every operation runs on the library and on a plain std::string, by the
+// same member call: libstdc++'s own std::string is the reference for every
+// result, error type and text and comparison sign; only the library's
+// deliberate differences (null texts and buffers, copy's null destination,
+// pop_back on an empty string, the exact comparison value, the package's
+// null handles and the twins' statuses) are written here, each once.  The
+// first difference in the result, the content of any string, the exception's
+// type or whole text, a record that changed, a capacity or data() address
+// that changed under a failed call, or an allocation a failed call kept,
+// stops the run with a message saying which.  At the end of every input all
+// strings are released and the number of live allocations must be back where
+// it started; LeakSanitizer checks the rest.
 //
-// A step through the C interface may call every C function through its twin
-// (vantrel_cpp_try_NAME) instead, and must then get the status of the
-// exception the model raises, that exception's text as the last error, and
-// the same strings, records and result as the throwing form; a failed twin
-// writes no result.  Some of those steps first call each twin with a null
-// record, a record that refers to no string, or a null result address, and
-// check the refusal's status and message, and that it changed, allocated and
-// wrote nothing.
+// A step through the C interface may call the C functions through their
+// twins (vantrel_cpp_try_NAME) instead, or alternate twin and throwing form
+// call by call, and must then get the status of the exception the reference
+// raises, that exception's text as the last error, and the same strings,
+// records and result as the throwing form; a failed twin writes no result.
+// Some of those steps first call each twin with a null record, a record that
+// refers to no string, or a null result address, and check the refusal's
+// status and message, and that it changed, allocated and wrote nothing.
 //
-// Sizes that only huge counts can reach (above 2^32) fail to allocate, so the
-// model can predict std::bad_alloc for them; results between 16 KiB and 2^32
-// are skipped to keep every input fast.
+// Requests above 4 GiB fail in the fuzz binary's allocator before malloc, so
+// both sides get std::bad_alloc at once; a reference call that asks for
+// between 8 MiB and 4 GiB is skipped, with the library left uncalled, to
+// keep every input fast.  A rare step instead runs a request of hundreds of
+// MiB in a child process whose address space is limited, where malloc itself
+// must fail and both sides must say so.
+//
+// Sections: the fuzz binary's allocator; results and outcomes; the library's
+// deliberate differences; the twins; arguments; the context; lifetime and raw
+// access; size, capacity and element access; append and assign; insert,
+// replace and erase; search; compare; huge requests; the input.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <new>
 #include <optional>
@@ -43,7 +59,16 @@
 #include <typeinfo>
 #include <utility>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "vantrel-cpp-strings.h"
+
+// The reference is the standard library whose texts the library reproduces.
+#ifndef __GLIBCXX__
+#error "the fuzz target compares the library with libstdc++'s std::string"
+#endif
 
 namespace vcs = vantrel::cpp::strings;
 
@@ -52,20 +77,27 @@ namespace {
 using std::size_t;
 constexpr size_t npos = VANTREL_CPP_NPOS;
 constexpr size_t maximum = VANTREL_CPP_MAX_SIZE;
-// Results longer than this are not run...
-constexpr size_t soft_limit = size_t{1} << 14;
-// ... unless they are longer than this, and so cannot be allocated.
+// A reference call that asks for more than this is skipped...
+constexpr size_t soft_limit = size_t{1} << 23;
+// ... unless it asks for more than this, which the allocator refuses.
 constexpr size_t allocation_limit = size_t{1} << 32;
 
-// --- The fuzz binary's allocator ---------------------------------------------
-// Counts live allocations, refuses requests above the allocation limit, and
-// can make the k-th allocation from now fail.
+// The reference's way of saying "too large to run": the operation is skipped.
+struct skip {};
 
+// --- The fuzz binary's allocator --------------------------------------------
+
+// Counts live allocations, refuses requests above the allocation limit, and
+// can make the k-th allocation from now fail.  It is the global operator new,
+// so it serves the library too, shared object or not.
 namespace allocator {
 long live = 0;
 long requests = 0;  // every allocation asked for, granted or not
 long countdown = 0; // > 0: allocations left until the armed failure
 bool fired = false;
+bool referencing = false; // the reference call is running: skip big requests
+bool unlimited = false;   // every request reaches malloc (the huge child)
+long malloc_failures = 0; // requests malloc itself refused
 
 void arm(long k) {
   countdown = k;
@@ -79,10 +111,12 @@ void *allocate(size_t n) {
     fired = true;
     return nullptr;
   }
-  if (n > allocation_limit)
+  if (!unlimited && n > allocation_limit)
     return nullptr;
   void *p = std::malloc(n == 0 ? 1 : n);
-  if (p != nullptr)
+  if (p == nullptr)
+    ++malloc_failures;
+  else
     ++live;
   return p;
 }
@@ -98,6 +132,9 @@ void release(void *p) {
 } // namespace
 
 void *operator new(size_t n) {
+  if (allocator::referencing && !allocator::unlimited && n > soft_limit &&
+      n <= allocation_limit)
+    throw skip{};
   void *p = allocator::allocate(n);
   if (p == nullptr)
     throw std::bad_alloc();
@@ -121,15 +158,18 @@ void operator delete[](void *p, const std::nothrow_t &) noexcept {
   allocator::release(p);
 }
 
+// A huge request must reach the caller as std::bad_alloc, not end the run.
+extern "C" const char *__asan_default_options() {
+  return "allocator_may_return_null=1";
+}
+
 namespace {
 
 // --- Results and outcomes ---------------------------------------------------
 
+// libstdc++'s hash, which coverage does not trace byte by byte.
 std::uint64_t hash(const char *p, size_t n) {
-  std::uint64_t h = 14695981039346656037u;
-  for (size_t i = 0; i < n; ++i)
-    h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211u;
-  return h;
+  return std::hash<std::string_view>()(std::string_view(p, n));
 }
 
 // What a call returned.  Filling it allocates nothing (text is only ever
@@ -204,49 +244,17 @@ std::string describe(const outcome &o) {
   return s;
 }
 
-// --- The model's checks: the library's documented errors ---------------------
+// --- The library's deliberate differences ----------------------------------
 
-// The model's way of saying "a null handle": the package's constraint_error.
+// Everything else the reference says is said by libstdc++'s std::string.
+
+// The package refuses a null handle with constraint_error.
 struct null_handle {};
 const char null_handle_text[] =
     "constraint_error: vantrel-cpp-strings:732: the handle refers to no string";
-// The model's way of saying "too large to run": the operation is skipped.
-struct skip {};
 
-[[noreturn]] void position_error(const char *name, size_t pos, size_t size) {
-  char message[160];
-  std::snprintf(message, sizeof message,
-                "%s: __pos (which is %zu) > this->size() (which is %zu)", name,
-                pos, size);
-  throw std::out_of_range(message);
-}
-
-void check_position(const char *name, size_t pos, size_t size) {
-  if (pos > size)
-    position_error(name, pos, size);
-}
-
-// Whether a string of n characters can be made, as the model sees it.
-void need(size_t n) {
-  if (n > soft_limit) {
-    if (n > allocation_limit)
-      throw std::bad_alloc();
-    throw skip{};
-  }
-}
-
-void check_growth(const char *name, size_t size, size_t removed, size_t added) {
-  if (added > maximum - (size - removed))
-    throw std::length_error(name);
-  need(size - removed + added);
-}
-
-void check_count(const char *name, size_t count) {
-  if (count > maximum)
-    throw std::length_error(name);
-  need(count);
-}
-
+// A C function refuses a null C text, and a null buffer with a count, before
+// it checks or changes anything; a null buffer with count 0 is empty.
 const char *checked_text(const char *function, const char *p) {
   if (p == nullptr)
     throw std::invalid_argument(std::string(function) + ": the C text is null");
@@ -260,25 +268,29 @@ const char *checked_buffer(const char *function, const char *p, size_t n) {
   return p == nullptr ? "" : p;
 }
 
-size_t limit(size_t size, size_t pos, size_t count) {
-  return std::min(count, size - pos);
+// copy refuses a null destination where characters are to be copied.
+void check_destination(bool null, size_t copied) {
+  if (null && copied != 0)
+    throw std::invalid_argument("vantrel_cpp_copy: the destination is null but "
+                                "characters are to be copied");
 }
 
-// The library's comparison value: memcmp's where bytes differ (only its sign
-// is defined, so both sides are reduced to it), else the clamped size
-// difference.
+// pop_back on an empty string does nothing.
+void pop_back(std::string &m) {
+  if (!m.empty())
+    m.pop_back();
+}
+
+// A comparison's value is memcmp's where the compared characters differ, of
+// which only the sign is defined, and else the clamped size difference,
+// exactly: std::string's own value, reduced to its sign in the first case.
 struct comparison {
-  std::int64_t value;
+  int value;
   bool sign_only;
 };
-comparison three_way(std::string_view a, std::string_view b) {
+comparison compared_ranges(int value, std::string_view a, std::string_view b) {
   const size_t common = std::min(a.size(), b.size());
-  const int r = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
-  if (r != 0)
-    return {r, true};
-  const auto d =
-      static_cast<std::int64_t>(a.size()) - static_cast<std::int64_t>(b.size());
-  return {std::clamp<std::int64_t>(d, INT32_MIN, INT32_MAX), false};
+  return {value, a.substr(0, common) != b.substr(0, common)};
 }
 
 // --- The twins --------------------------------------------------------------
@@ -430,6 +442,12 @@ public:
         vantrel_cpp_destroy(&h);
   }
 
+  // A second record for each slot's string: a C call's other record may be
+  // it, so that two records refer to one string.
+  vantrel_cpp_string *other_record(int i) {
+    return alias_ ? &alias[i] : &lib[i];
+  }
+
   bool done() const { return next_ == end_; }
   std::uint8_t byte() { return next_ < end_ ? *next_++ : 0; }
   std::string bytes(size_t n) {
@@ -453,11 +471,14 @@ public:
   }
   // Whether the next call goes through the package (else the C interface).
   // The same byte chooses whether the C functions are called through their
-  // twins, and whether each twin is first called with a null record or
-  // result address, which it must refuse.
+  // twins (or alternately through twin and throwing form), whether each twin
+  // is first called with a null record or result address, which it must
+  // refuse, and whether a C call's other record is the slot's second one.
   bool package() {
     const std::uint8_t b = byte();
     twin_ = (b & 3) == 2;
+    alternate_ = twin_ && (b & 0x30) == 0x30;
+    alias_ = (b & 0x40) != 0;
     probe_ = twin_ && (b >> 2) % 4 == 0 ? 1 + byte() % 6 : 0;
     return b & 1;
   }
@@ -466,6 +487,8 @@ public:
   // Each step chooses its form afresh.
   void begin_step() {
     twin_ = false;
+    alternate_ = false;
+    alias_ = false;
     probe_ = 0;
     probed_[0] = '\0';
   }
@@ -482,10 +505,7 @@ public:
     return *model[i];
   }
 
-  char character() {
-    const std::uint8_t b = byte();
-    return b < 32 ? "\0a-bzA"[b % 6] : static_cast<char>(b);
-  }
+  char character() { return static_cast<char>(byte()); }
 
   // A position or count, drawn towards the edges of a string of size n.
   size_t edge(size_t n) {
@@ -522,6 +542,13 @@ public:
     }
     case 13:
       return byte() % (n + 3);
+    case 14: { // up to 16 KiB, and rarely (they are slow) up to 4 MiB
+      int power = byte() % 23;
+      if (power > 14 && byte() != 0xb1)
+        power -= 8;
+      const size_t near = size_t{1} << power;
+      return near + byte() % 3 - 1;
+    }
     default:
       return byte() % 40;
     }
@@ -547,6 +574,15 @@ public:
     case 3: // long enough for the heap with any library
       t.own = std::string(60 + byte() % 70, character());
       return t;
+    case 4: { // 0 to 256 distinct bytes: an odd stride visits every value
+      size_t count = byte();
+      count += byte() & 1;
+      const std::uint8_t first = byte();
+      const std::uint8_t stride = byte() | 1;
+      for (size_t i = 0; i < count; ++i)
+        t.own += static_cast<char>(first + i * stride);
+      return t;
+    }
     default:
       t.own = bytes(byte() % 24);
       return t;
@@ -573,12 +609,6 @@ public:
       return model[t.slot]->c_str() + t.offset;
     return t.own.c_str();
   }
-  // The model's copy of a buffer argument, taken before the call changes
-  // anything: characters taken from the string itself are those it held.
-  std::string model_buffer(const text_arg &t, size_t n) const {
-    return std::string(model_pointer(t), n);
-  }
-
   // A count for a buffer: usually within what the argument holds, and past
   // it only where the call refuses the count before reading the buffer: every
   // count up to accepted_up_to is read, so larger ones are cut back to the
@@ -629,6 +659,7 @@ public:
   }
 
   vcs::cpp_string lib[3];
+  vantrel_cpp_string alias[3] = {}; // refer to the strings lib[] refers to
   std::optional<std::string> model[3];
   long fail_at = 0; // > 0: the k-th allocation of the next call fails
   bool sign_only = false;
@@ -651,7 +682,11 @@ private:
   const char *name_ = "";
   int rewritten_ = -1;       // the slot whose record the operation may replace
   bool twin_ = false;        // the step's C functions are called through twins
+  bool alternate_ = false;   // every other one, starting with the first
+  bool alias_ = false;       // other_record() is the second record
+  int calls_ = 0;            // C calls in the operation being run
   bool twin_called_ = false; // and the operation being run called one
+  bool twin_failed_ = false; // the operation's failure is a twin's
   int probe_ = 0; // > 0: which null argument each twin is probed with
   char probed_[VANTREL_CPP_ERROR_CAPACITY + 64] = ""; // the last probe, traced
 };
@@ -722,7 +757,12 @@ void context::run(const char *name, Model model_call, Library library_call) {
   outcome expected;
   std::string expected_of_twin; // the outcome if the call goes through a twin
   sign_only = false;
+  struct referencing {
+    referencing() { allocator::referencing = true; }
+    ~referencing() { allocator::referencing = false; }
+  };
   try {
+    const referencing reference;
     expected.returned = model_call();
   } catch (const skip &) {
     return;
@@ -735,15 +775,20 @@ void context::run(const char *name, Model model_call, Library library_call) {
 
   void *record_before[3];
   size_t capacity_before[3];
+  const char *data_before[3];
   for (int i = 0; i < 3; ++i) {
+    alias[i] = lib[i];
     record_before[i] = lib[i].ptr;
     capacity_before[i] = lib[i].ptr ? vantrel_cpp_capacity(&lib[i]) : 0;
+    data_before[i] = lib[i].ptr ? vantrel_cpp_data(&lib[i]) : nullptr;
   }
 
   outcome got;
   got.thrown.reserve(512); // describing a refusal must not allocate
   const long live_before = allocator::live;
   twin_called_ = false;
+  twin_failed_ = false;
+  calls_ = 0;
   try {
     allocator::arm(armed);
     got.returned = library_call();
@@ -767,15 +812,16 @@ void context::run(const char *name, Model model_call, Library library_call) {
   }
   got.fired = armed > 0 && allocator::fired;
   got.kept = allocator::live - live_before;
-  // A step that chose the twins may still run a form the package alone has.
-  if (twin_called_ && !expected_of_twin.empty())
+  // A step that chose the twins may still run a form the package alone has,
+  // or fail in a throwing call between twins.
+  if (twin_failed_ && !expected_of_twin.empty())
     expected.thrown = std::move(expected_of_twin);
 
   if (got.fired) {
     // Whatever the call would have done, it must now fail as a whole.
-    if (got.thrown != (twin_called_ ? "VANTREL_CPP_NO_MEMORY: std::bad_alloc"
+    if (got.thrown != (twin_failed_ ? "VANTREL_CPP_NO_MEMORY: std::bad_alloc"
                                     : "std::bad_alloc: std::bad_alloc"))
-      fail(twin_called_
+      fail(twin_failed_
                ? "the injected allocation failure did not reach the caller "
                  "as VANTREL_CPP_NO_MEMORY"
                : "the injected allocation failure did not reach the caller "
@@ -789,14 +835,21 @@ void context::run(const char *name, Model model_call, Library library_call) {
   }
 
   for (int i = 0; i < 3; ++i) {
+    const std::string slot = std::to_string(i);
     if (!got.thrown.empty() || i != rewritten)
       if (lib[i].ptr != record_before[i])
-        fail("the record of slot " + std::to_string(i) + " changed", &got,
-             &expected);
-    if (!got.thrown.empty() && lib[i].ptr != nullptr &&
-        vantrel_cpp_capacity(&lib[i]) != capacity_before[i])
-      fail("a failed call changed the capacity of slot " + std::to_string(i),
-           &got, &expected);
+        fail("the record of slot " + slot + " changed", &got, &expected);
+    if (alias[i].ptr != record_before[i])
+      fail("the second record of slot " + slot + " changed", &got, &expected);
+    alias[i] = lib[i];
+    if (got.thrown.empty() || lib[i].ptr == nullptr)
+      continue;
+    if (vantrel_cpp_capacity(&lib[i]) != capacity_before[i])
+      fail("a failed call changed the capacity of slot " + slot, &got,
+           &expected);
+    if (vantrel_cpp_data(&lib[i]) != data_before[i])
+      fail("a failed call moved the characters of slot " + slot, &got,
+           &expected);
   }
   if (!got.thrown.empty() && got.kept != 0)
     fail("a failed call kept " + std::to_string(got.kept) + " allocations",
@@ -895,7 +948,7 @@ watch_result(std::conditional_t<std::is_void_v<R>, char, R> *result,
 template <class R, class... P, class... A>
 R context::call(const char *twin_name, R (*throwing)(P...),
                 typename twin_of<R, P...>::type twin, A &&...arguments) {
-  if (!twin_)
+  if (!twin_ || (alternate_ && calls_++ % 2 == 1))
     return throwing(std::forward<A>(arguments)...);
   twin_called_ = true;
   auto values = std::tuple<P...>(std::forward<A>(arguments)...);
@@ -923,6 +976,7 @@ R context::call(const char *twin_name, R (*throwing)(P...),
   if (std::strcmp(vantrel_cpp_status_name(status), status_text(status)) != 0)
     twin_mismatch("vantrel_cpp_status_name misnames the status", status, status,
                   vantrel_cpp_status_name(status));
+  twin_failed_ = true;
   throw twin_failure{status};
 }
 
@@ -1065,10 +1119,7 @@ void construct(context &c) {
     const char ch = c.character();
     return c.make(
         t, package ? "new_cpp_string(count, c)" : "vantrel_cpp_init_with_fill",
-        [&] {
-          check_count("basic_string::_M_create", count);
-          return std::string(count, ch);
-        },
+        [&] { return std::string(count, ch); },
         [&](vantrel_cpp_string *r) {
           if (package)
             *r = vcs::new_cpp_string(count, ch);
@@ -1083,13 +1134,7 @@ void construct(context &c) {
     return c.make(
         t,
         package ? "new_cpp_string(const char *)" : "vantrel_cpp_init_with_text",
-        [&] {
-          const char *p = c.model_pointer(text);
-          if (p == nullptr)
-            throw std::logic_error(
-                "basic_string: construction from null is not valid");
-          return std::string(p);
-        },
+        [&] { return std::string(c.model_pointer(text)); },
         [&](vantrel_cpp_string *r) {
           if (package)
             *r = vcs::new_cpp_string(c.library_pointer(text));
@@ -1108,7 +1153,6 @@ void construct(context &c) {
         [&] { // the package's view form is made by init_with_buffer too
           const char *p = checked_buffer("vantrel_cpp_init_with_buffer",
                                          c.model_pointer(text), n);
-          check_count("basic_string::_M_create", n);
           return std::string(p, n);
         },
         [&](vantrel_cpp_string *r) {
@@ -1186,7 +1230,7 @@ void raw_access(context &c) {
         const char *p =
             package ? vcs::c_str(c.lib[s]) : C_CALL(c, c_str, &c.lib[s]);
         const char *q =
-            package ? vcs::data(c.lib[s]) : C_CALL(c, data, &c.lib[s]);
+            package ? vcs::data(c.lib[s]) : C_CALL(c, data, c.other_record(s));
         const size_t n = vantrel_cpp_size(&c.lib[s]);
         return value().add(p == q).add(p[n] == '\0').add(hash(p, n));
       });
@@ -1235,16 +1279,8 @@ void char_at_op(context &c) {
   c.run(
       package ? "char_at" : "vantrel_cpp_char_at",
       [&] {
-        const std::string &m = c.need_string(s);
-        if (pos >= m.size()) {
-          char message[160];
-          std::snprintf(message, sizeof message,
-                        "basic_string::at: __n (which is %zu) >= this->size() "
-                        "(which is %zu)",
-                        pos, m.size());
-          throw std::out_of_range(message);
-        }
-        return value().add(static_cast<unsigned char>(m[pos]));
+        return value().add(
+            static_cast<unsigned char>(c.need_string(s).at(pos)));
       },
       [&] {
         const char ch = package ? vcs::char_at(c.lib[s], pos)
@@ -1264,20 +1300,17 @@ void copy_op(context &c) {
   const bool to_null = c.byte() % 5 == 0;
   static char library_out[soft_limit + 16];
   static char model_out[soft_limit + 16];
+  // Only what the call may write is marked, to keep big strings fast.
+  const size_t marked = std::min(size, count) + 1;
   c.run(
       package ? "copy" : "vantrel_cpp_copy",
       [&] {
-        const std::string &m = c.need_string(s);
-        if (pos > m.size())
-          m.copy(model_out, count, pos); // the member's own error
-        const size_t n = limit(m.size(), pos, count);
-        if (to_null && n != 0)
-          throw std::invalid_argument("vantrel_cpp_copy: the destination is "
-                                      "null but characters are to be copied");
-        return value().add(n).add(hash(m.data() + pos, n)).add(1);
+        const size_t n = c.need_string(s).copy(model_out, count, pos);
+        check_destination(to_null, n);
+        return value().add(n).add(hash(model_out, n)).add(1);
       },
       [&] {
-        std::memset(library_out, '#', sizeof library_out);
+        std::memset(library_out, '#', marked);
         char *destination = to_null ? nullptr : library_out;
         size_t n = 12345;
         if (package) {
@@ -1320,9 +1353,7 @@ void clear_pop_push(context &c) {
     return c.run(
         package ? "pop_back" : "vantrel_cpp_pop_back",
         [&] {
-          std::string &m = c.need_string(s);
-          if (!m.empty())
-            m.pop_back();
+          pop_back(c.need_string(s));
           return value();
         },
         [&] {
@@ -1335,9 +1366,7 @@ void clear_pop_push(context &c) {
   c.run(
       package ? "push_back" : "vantrel_cpp_push_back",
       [&] {
-        std::string &m = c.need_string(s);
-        check_growth("basic_string::_M_create", m.size(), 0, 1);
-        m.push_back(ch);
+        c.need_string(s).push_back(ch);
         return value();
       },
       [&] {
@@ -1361,8 +1390,7 @@ void reserve_resize(context &c) {
     return c.run(
         package ? "reserve" : "vantrel_cpp_reserve",
         [&] {
-          c.need_string(s);
-          check_count("basic_string::_M_create", count);
+          c.need_string(s).reserve(count);
           return value().add(1);
         },
         [&] {
@@ -1376,9 +1404,7 @@ void reserve_resize(context &c) {
     return c.run(
         package ? "resize(s, count)" : "vantrel_cpp_resize",
         [&] {
-          std::string &m = c.need_string(s);
-          check_count("basic_string::_M_replace_aux", count);
-          m.resize(count);
+          c.need_string(s).resize(count);
           return value();
         },
         [&] {
@@ -1392,9 +1418,7 @@ void reserve_resize(context &c) {
     return c.run(
         package ? "resize(s, count, c)" : "vantrel_cpp_resize_with_fill",
         [&] {
-          std::string &m = c.need_string(s);
-          check_count("basic_string::_M_replace_aux", count);
-          m.resize(count, ch);
+          c.need_string(s).resize(count, ch);
           return value();
         },
         [&] {
@@ -1421,13 +1445,13 @@ void substr_op(context &c) {
       t, package ? "substr" : "vantrel_cpp_substr",
       [&] {
         const std::string &m = c.need_string(source);
-        const size_t p = defaults == 3 ? 0 : pos;
-        check_position("basic_string::substr", p, m.size());
-        return m.substr(p, defaults >= 2 ? npos : count);
+        if (defaults == 3)
+          return m.substr();
+        return defaults == 2 ? m.substr(pos) : m.substr(pos, count);
       },
       [&](vantrel_cpp_string *r) {
         if (!package)
-          C_CALL(c, substr, r, &c.lib[source], pos, count);
+          C_CALL(c, substr, r, c.other_record(source), pos, count);
         else if (defaults == 3)
           *r = vcs::substr(c.lib[source]);
         else if (defaults == 2)
@@ -1447,15 +1471,14 @@ void swap_op(context &c) {
       package ? "swap" : "vantrel_cpp_swap_strings",
       [&] {
         std::string &x = c.need_string(a);
-        std::string &y = c.need_string(b);
-        x.swap(y);
+        x.swap(c.need_string(b));
         return value();
       },
       [&] {
         if (package)
           vcs::swap(c.lib[a], c.lib[b]);
         else
-          C_CALL(c, swap_strings, &c.lib[a], &c.lib[b]);
+          C_CALL(c, swap_strings, &c.lib[a], c.other_record(b));
         return value();
       });
 }
@@ -1477,16 +1500,14 @@ void append_op(context &c) {
         package ? "append(s, cpp_string)" : "vantrel_cpp_append_string",
         [&] {
           std::string &m = c.need_string(s);
-          const std::string other = c.need_string(o);
-          check_growth("basic_string::append", m.size(), 0, other.size());
-          m += other;
+          m.append(c.need_string(o));
           return value();
         },
         [&] {
           if (package)
             vcs::append(c.lib[s], c.lib[o]);
           else
-            C_CALL(c, append_string, &c.lib[s], &c.lib[o]);
+            C_CALL(c, append_string, &c.lib[s], c.other_record(o));
           return value();
         });
   }
@@ -1502,16 +1523,17 @@ void append_op(context &c) {
                 : "vantrel_cpp_append_substring",
         [&] {
           std::string &m = c.need_string(s);
-          const std::string other = c.need_string(o);
-          check_position("basic_string::append", pos, other.size());
-          const size_t n = limit(other.size(), pos, no_count ? npos : count);
-          check_growth("basic_string::append", m.size(), 0, n);
-          m.append(other, pos, n);
+          const std::string &other = c.need_string(o);
+          if (no_count)
+            m.append(other, pos);
+          else
+            m.append(other, pos, count);
           return value();
         },
         [&] {
           if (!package)
-            C_CALL(c, append_substring, &c.lib[s], &c.lib[o], pos, count);
+            C_CALL(c, append_substring, &c.lib[s], c.other_record(o), pos,
+                   count);
           else if (no_count)
             vcs::append(c.lib[s], c.lib[o], pos);
           else
@@ -1525,10 +1547,8 @@ void append_op(context &c) {
         package ? "append(s, const char *)" : "vantrel_cpp_append_text",
         [&] {
           std::string &m = c.need_string(s);
-          const std::string t =
-              checked_text("vantrel_cpp_append_text", c.model_pointer(text));
-          check_growth("basic_string::append", m.size(), 0, t.size());
-          m += t;
+          m.append(
+              checked_text("vantrel_cpp_append_text", c.model_pointer(text)));
           return value();
         },
         [&] {
@@ -1553,8 +1573,7 @@ void append_op(context &c) {
           std::string &m = c.need_string(s);
           const char *p = checked_buffer("vantrel_cpp_append_buffer",
                                          c.model_pointer(text), count);
-          check_growth("basic_string::append", m.size(), 0, count);
-          m += std::string(p, count);
+          m.append(p, count);
           return value();
         },
         [&] {
@@ -1574,9 +1593,7 @@ void append_op(context &c) {
     return c.run(
         package ? "append(s, count, c)" : "vantrel_cpp_append_fill",
         [&] {
-          std::string &m = c.need_string(s);
-          check_growth("basic_string::_M_replace_aux", m.size(), 0, count);
-          m.append(count, ch);
+          c.need_string(s).append(count, ch);
           return value();
         },
         [&] {
@@ -1604,15 +1621,14 @@ void assign_op(context &c) {
         package ? "assign(s, cpp_string)" : "vantrel_cpp_assign_string",
         [&] {
           std::string &m = c.need_string(s);
-          const std::string other = c.need_string(o);
-          m = other;
+          m.assign(c.need_string(o));
           return value();
         },
         [&] {
           if (package)
             vcs::assign(c.lib[s], c.lib[o]);
           else
-            C_CALL(c, assign_string, &c.lib[s], &c.lib[o]);
+            C_CALL(c, assign_string, &c.lib[s], c.other_record(o));
           return value();
         });
   }
@@ -1622,11 +1638,8 @@ void assign_op(context &c) {
         package ? "assign(s, const char *)" : "vantrel_cpp_assign_text",
         [&] {
           std::string &m = c.need_string(s);
-          const std::string t =
-              checked_text("vantrel_cpp_assign_text", c.model_pointer(text));
-          check_growth("basic_string::_M_replace", m.size(), m.size(),
-                       t.size());
-          m = t;
+          m.assign(
+              checked_text("vantrel_cpp_assign_text", c.model_pointer(text)));
           return value();
         },
         [&] {
@@ -1644,8 +1657,9 @@ void assign_op(context &c) {
         "assign(s, string_view)",
         [&] {
           std::string &m = c.need_string(s);
-          check_growth("basic_string::_M_replace", m.size(), m.size(), n);
-          m = c.model_buffer(text, n);
+          m.assign(checked_buffer("vantrel_cpp_replace_buffer",
+                                  c.model_pointer(text), n),
+                   n);
           return value();
         },
         [&] {
@@ -1658,7 +1672,7 @@ void assign_op(context &c) {
     return c.run(
         package ? "assign(s, c)" : "vantrel_cpp_assign_char",
         [&] {
-          c.need_string(s).assign(1, ch);
+          c.need_string(s) = ch;
           return value();
         },
         [&] {
@@ -1687,9 +1701,12 @@ void erase_op(context &c) {
       package ? "erase" : "vantrel_cpp_erase_sequence",
       [&] {
         std::string &m = c.need_string(s);
-        const size_t p = defaults == 3 ? 0 : pos;
-        check_position("basic_string::erase", p, m.size());
-        m.erase(p, defaults >= 2 ? npos : count);
+        if (defaults == 3)
+          m.erase();
+        else if (defaults == 2)
+          m.erase(pos);
+        else
+          m.erase(pos, count);
         return value();
       },
       [&] {
@@ -1703,14 +1720,6 @@ void erase_op(context &c) {
           vcs::erase(c.lib[s], pos, count);
         return value();
       });
-}
-
-// The model of every insertion and replacement of characters: the source's
-// characters are copied before the target changes.
-void model_replace(std::string &m, size_t pos, size_t removed,
-                   const std::string &added, const char *length_name) {
-  check_growth(length_name, m.size(), removed, added.size());
-  m.replace(pos, removed, added);
 }
 
 void insert_op(context &c) {
@@ -1729,16 +1738,14 @@ void insert_op(context &c) {
         package ? "insert(s, pos, cpp_string)" : "vantrel_cpp_insert_string",
         [&] {
           std::string &m = c.need_string(s);
-          const std::string other = c.need_string(o);
-          check_position("basic_string::replace", pos, m.size());
-          model_replace(m, pos, 0, other, "basic_string::_M_replace");
+          m.insert(pos, c.need_string(o));
           return value();
         },
         [&] {
           if (package)
             vcs::insert(c.lib[s], pos, c.lib[o]);
           else
-            C_CALL(c, insert_string, &c.lib[s], pos, &c.lib[o]);
+            C_CALL(c, insert_string, &c.lib[s], pos, c.other_record(o));
           return value();
         });
   }
@@ -1754,18 +1761,17 @@ void insert_op(context &c) {
                 : "vantrel_cpp_insert_substring",
         [&] {
           std::string &m = c.need_string(s);
-          const std::string other = c.need_string(o);
-          check_position("basic_string::insert", other_pos, other.size());
-          check_position("basic_string::replace", pos, m.size());
-          model_replace(m, pos, 0,
-                        other.substr(other_pos, no_count ? npos : count),
-                        "basic_string::_M_replace");
+          const std::string &other = c.need_string(o);
+          if (no_count)
+            m.insert(pos, other, other_pos);
+          else
+            m.insert(pos, other, other_pos, count);
           return value();
         },
         [&] {
           if (!package)
-            C_CALL(c, insert_substring, &c.lib[s], pos, &c.lib[o], other_pos,
-                   count);
+            C_CALL(c, insert_substring, &c.lib[s], pos, c.other_record(o),
+                   other_pos, count);
           else if (no_count)
             vcs::insert(c.lib[s], pos, c.lib[o], other_pos);
           else
@@ -1779,10 +1785,8 @@ void insert_op(context &c) {
         package ? "insert(s, pos, const char *)" : "vantrel_cpp_insert_text",
         [&] {
           std::string &m = c.need_string(s);
-          const std::string t =
-              checked_text("vantrel_cpp_insert_text", c.model_pointer(text));
-          check_position("basic_string::replace", pos, m.size());
-          model_replace(m, pos, 0, t, "basic_string::_M_replace");
+          m.insert(pos, checked_text("vantrel_cpp_insert_text",
+                                     c.model_pointer(text)));
           return value();
         },
         [&] {
@@ -1808,10 +1812,7 @@ void insert_op(context &c) {
           std::string &m = c.need_string(s);
           const char *p = checked_buffer("vantrel_cpp_insert_buffer",
                                          c.model_pointer(text), count);
-          check_position("basic_string::replace", pos, m.size());
-          check_growth("basic_string::_M_replace", m.size(), 0, count);
-          model_replace(m, pos, 0, std::string(p, count),
-                        "basic_string::_M_replace");
+          m.insert(pos, p, count);
           return value();
         },
         [&] {
@@ -1831,10 +1832,7 @@ void insert_op(context &c) {
     return c.run(
         package ? "insert(s, pos, count, c)" : "vantrel_cpp_insert_fill",
         [&] {
-          std::string &m = c.need_string(s);
-          check_position("basic_string::insert", pos, m.size());
-          check_growth("basic_string::_M_replace_aux", m.size(), 0, count);
-          m.insert(pos, count, ch);
+          c.need_string(s).insert(pos, count, ch);
           return value();
         },
         [&] {
@@ -1856,7 +1854,7 @@ void replace_op(context &c) {
   const size_t size = c.size_of(s);
   const size_t pos = c.byte() % 2 ? c.edge(size) : c.byte() % (size + 1);
   const size_t count = c.edge(size);
-  const size_t removed = pos > size ? 0 : limit(size, pos, count);
+  const size_t removed = pos > size ? 0 : std::min(count, size - pos);
   switch (c.byte() % 6) {
   case 0: {
     const int o = c.handle(package);
@@ -1867,17 +1865,14 @@ void replace_op(context &c) {
                 : "vantrel_cpp_replace_string",
         [&] {
           std::string &m = c.need_string(s);
-          const std::string other = c.need_string(o);
-          check_position("basic_string::replace", pos, m.size());
-          model_replace(m, pos, limit(m.size(), pos, count), other,
-                        "basic_string::_M_replace");
+          m.replace(pos, count, c.need_string(o));
           return value();
         },
         [&] {
           if (package)
             vcs::replace(c.lib[s], pos, count, c.lib[o]);
           else
-            C_CALL(c, replace_string, &c.lib[s], pos, count, &c.lib[o]);
+            C_CALL(c, replace_string, &c.lib[s], pos, count, c.other_record(o));
           return value();
         });
   }
@@ -1893,18 +1888,17 @@ void replace_op(context &c) {
                 : "vantrel_cpp_replace_substring",
         [&] {
           std::string &m = c.need_string(s);
-          const std::string other = c.need_string(o);
-          check_position("basic_string::replace", other_pos, other.size());
-          check_position("basic_string::replace", pos, m.size());
-          model_replace(m, pos, limit(m.size(), pos, count),
-                        other.substr(other_pos, no_count ? npos : other_count),
-                        "basic_string::_M_replace");
+          const std::string &other = c.need_string(o);
+          if (no_count)
+            m.replace(pos, count, other, other_pos);
+          else
+            m.replace(pos, count, other, other_pos, other_count);
           return value();
         },
         [&] {
           if (!package)
-            C_CALL(c, replace_substring, &c.lib[s], pos, count, &c.lib[o],
-                   other_pos, other_count);
+            C_CALL(c, replace_substring, &c.lib[s], pos, count,
+                   c.other_record(o), other_pos, other_count);
           else if (no_count)
             vcs::replace(c.lib[s], pos, count, c.lib[o], other_pos);
           else
@@ -1920,11 +1914,9 @@ void replace_op(context &c) {
                 : "vantrel_cpp_replace_text",
         [&] {
           std::string &m = c.need_string(s);
-          const std::string t =
-              checked_text("vantrel_cpp_replace_text", c.model_pointer(text));
-          check_position("basic_string::replace", pos, m.size());
-          model_replace(m, pos, limit(m.size(), pos, count), t,
-                        "basic_string::_M_replace");
+          m.replace(
+              pos, count,
+              checked_text("vantrel_cpp_replace_text", c.model_pointer(text)));
           return value();
         },
         [&] {
@@ -1951,11 +1943,7 @@ void replace_op(context &c) {
           std::string &m = c.need_string(s);
           const char *p = checked_buffer("vantrel_cpp_replace_buffer",
                                          c.model_pointer(text), buffer_count);
-          check_position("basic_string::replace", pos, m.size());
-          const size_t r = limit(m.size(), pos, count);
-          check_growth("basic_string::_M_replace", m.size(), r, buffer_count);
-          model_replace(m, pos, r, std::string(p, buffer_count),
-                        "basic_string::_M_replace");
+          m.replace(pos, count, p, buffer_count);
           return value();
         },
         [&] {
@@ -1977,11 +1965,7 @@ void replace_op(context &c) {
         package ? "replace(s, pos, count, count, c)"
                 : "vantrel_cpp_replace_fill",
         [&] {
-          std::string &m = c.need_string(s);
-          check_position("basic_string::replace", pos, m.size());
-          const size_t r = limit(m.size(), pos, count);
-          check_growth("basic_string::_M_replace_aux", m.size(), r, fill);
-          m.replace(pos, r, fill, ch);
+          c.need_string(s).replace(pos, count, fill, ch);
           return value();
         },
         [&] {
@@ -2011,35 +1995,45 @@ struct search_family {
   size_t (*package_text)(vcs::cpp_string, const char *, size_t);
   size_t (*package_buffer)(vcs::cpp_string, const char *, size_t, size_t);
   size_t (*package_char)(vcs::cpp_string, char, size_t);
+  size_t (*model_string)(const std::string &, const std::string &, size_t);
+  size_t (*model_text)(const std::string &, const char *, size_t);
   size_t (*model_buffer)(const std::string &, const char *, size_t, size_t);
   size_t (*model_char)(const std::string &, char, size_t);
   size_t default_pos;
 };
 
+// clang-format off
 #define SEARCH_FAMILY(name, member, default_pos)                               \
   search_family {                                                              \
-#name, C_FUNCTION(name##_string), C_FUNCTION(name##_text),                 \
-        C_FUNCTION(name##_buffer), C_FUNCTION(name##_char),                    \
-        [](vcs::cpp_string s, vcs::cpp_string o, size_t pos) {                 \
-          return vcs::name(s, o, pos);                                         \
-        },                                                                     \
-        [](vcs::cpp_string s, const char *t, size_t pos) {                     \
-          return vcs::name(s, t, pos);                                         \
-        },                                                                     \
-        [](vcs::cpp_string s, const char *t, size_t pos, size_t n) {           \
-          return vcs::name(s, t, pos, n);                                      \
-        },                                                                     \
-        [](vcs::cpp_string s, char ch, size_t pos) {                           \
-          return vcs::name(s, ch, pos);                                        \
-        },                                                                     \
-        [](const std::string &m, const char *p, size_t pos, size_t n) {        \
-          return m.member(p, pos, n);                                          \
-        },                                                                     \
-        [](const std::string &m, char ch, size_t pos) {                        \
-          return m.member(ch, pos);                                            \
-        },                                                                     \
-        default_pos   \
+    #name, C_FUNCTION(name##_string), C_FUNCTION(name##_text),                 \
+    C_FUNCTION(name##_buffer), C_FUNCTION(name##_char),                        \
+    [](vcs::cpp_string s, vcs::cpp_string o, size_t pos) {                     \
+      return vcs::name(s, o, pos);                                             \
+    },                                                                         \
+    [](vcs::cpp_string s, const char *t, size_t pos) {                         \
+      return vcs::name(s, t, pos);                                             \
+    },                                                                         \
+    [](vcs::cpp_string s, const char *t, size_t pos, size_t n) {               \
+      return vcs::name(s, t, pos, n);                                          \
+    },                                                                         \
+    [](vcs::cpp_string s, char ch, size_t pos) {                               \
+      return vcs::name(s, ch, pos);                                            \
+    },                                                                         \
+    [](const std::string &m, const std::string &o, size_t pos) {               \
+      return m.member(o, pos);                                                 \
+    },                                                                         \
+    [](const std::string &m, const char *p, size_t pos) {                      \
+      return m.member(p, pos);                                                 \
+    },                                                                         \
+    [](const std::string &m, const char *p, size_t pos, size_t n) {            \
+      return m.member(p, pos, n);                                              \
+    },                                                                         \
+    [](const std::string &m, char ch, size_t pos) {                            \
+      return m.member(ch, pos);                                                \
+    },                                                                         \
+    default_pos                                                                \
   }
+// clang-format on
 
 const search_family searches[] = {
     SEARCH_FAMILY(find, find, 0),
@@ -2089,14 +2083,12 @@ void search_op(context &c) {
         name,
         [&] {
           const std::string &m = c.need_string(s);
-          const std::string &other = c.need_string(o);
-          return value().add(
-              f.model_buffer(m, other.data(), pos, other.size()));
+          return value().add(f.model_string(m, c.need_string(o), pos));
         },
         [&] {
           return value().add(
               package ? f.package_string(c.lib[s], c.lib[o], pos)
-                      : c.call(f.c_string, &c.lib[s], &c.lib[o], pos));
+                      : c.call(f.c_string, &c.lib[s], c.other_record(o), pos));
         });
   }
   case 1:
@@ -2113,8 +2105,8 @@ void search_op(context &c) {
                         f.name);
           const std::string &m = c.need_string(s);
           const char *p = checked_text(function, c.model_pointer(text));
-          return value().add(f.model_buffer(
-              m, p, by_default ? f.default_pos : pos, std::strlen(p)));
+          return value().add(
+              f.model_text(m, p, by_default ? f.default_pos : pos));
         },
         [&] {
           const char *p = c.library_pointer(text);
@@ -2161,8 +2153,10 @@ void search_op(context &c) {
   }
 }
 
-// --- Compare ----------------------------------------------------------------
+// --- Compare --------------------------------------------------------------
 
+// The reference's comparison value, with the compared ranges that say
+// whether the library defines it exactly.
 value compared(context &c, comparison r) {
   c.sign_only = r.sign_only;
   return value().add(static_cast<std::uint64_t>(
@@ -2171,6 +2165,11 @@ value compared(context &c, comparison r) {
 value compared(const context &c, int r) {
   return value().add(static_cast<std::uint64_t>(
       c.sign_only ? (r > 0) - (r < 0) : static_cast<std::int64_t>(r)));
+}
+
+// The range [pos, pos + count) of a string whose compare succeeded.
+std::string_view range(std::string_view s, size_t pos, size_t count) {
+  return s.substr(pos, count);
 }
 
 void compare_op(context &c) {
@@ -2190,12 +2189,13 @@ void compare_op(context &c) {
         package ? "compare(s, cpp_string)" : "vantrel_cpp_compare",
         [&] {
           const std::string &m = c.need_string(s);
-          return compared(c, three_way(m, c.need_string(o)));
+          const std::string &other = c.need_string(o);
+          return compared(c, compared_ranges(m.compare(other), m, other));
         },
         [&] {
-          return compared(c, package
-                                 ? vcs::compare(c.lib[s], c.lib[o])
-                                 : C_CALL(c, compare, &c.lib[s], &c.lib[o]));
+          return compared(
+              c, package ? vcs::compare(c.lib[s], c.lib[o])
+                         : C_CALL(c, compare, &c.lib[s], c.other_record(o)));
         });
   }
   case 1: {
@@ -2208,16 +2208,14 @@ void compare_op(context &c) {
         [&] {
           const std::string &m = c.need_string(s);
           const std::string &other = c.need_string(o);
-          if (pos > m.size())
-            m.compare(pos, count, other); // the member's own error
-          return compared(
-              c, three_way(std::string_view(m).substr(pos, count), other));
+          const int r = m.compare(pos, count, other);
+          return compared(c, compared_ranges(r, range(m, pos, count), other));
         },
         [&] {
           return compared(c, package
                                  ? vcs::compare(c.lib[s], pos, count, c.lib[o])
                                  : C_CALL(c, compare_with_substring, &c.lib[s],
-                                          pos, count, &c.lib[o]));
+                                          pos, count, c.other_record(o)));
         });
   }
   case 2: {
@@ -2232,18 +2230,17 @@ void compare_op(context &c) {
         [&] {
           const std::string &m = c.need_string(s);
           const std::string &other = c.need_string(o);
-          if (pos > m.size() || other_pos > other.size())
-            m.compare(pos, count, other, other_pos, other_count);
-          return compared(c, three_way(std::string_view(m).substr(pos, count),
-                                       std::string_view(other).substr(
-                                           other_pos, other_count)));
+          const int r = m.compare(pos, count, other, other_pos, other_count);
+          return compared(
+              c, compared_ranges(r, range(m, pos, count),
+                                 range(other, other_pos, other_count)));
         },
         [&] {
           return compared(
               c, package ? vcs::compare(c.lib[s], pos, count, c.lib[o],
                                         other_pos, other_count)
                          : C_CALL(c, compare_substrings, &c.lib[s], pos, count,
-                                  &c.lib[o], other_pos, other_count));
+                                  c.other_record(o), other_pos, other_count));
         });
   }
   case 3: {
@@ -2254,7 +2251,7 @@ void compare_op(context &c) {
           const std::string &m = c.need_string(s);
           const char *p = checked_text("vantrel_cpp_compare_with_text",
                                        c.model_pointer(text));
-          return compared(c, three_way(m, p));
+          return compared(c, compared_ranges(m.compare(p), m, p));
         },
         [&] {
           const char *p = c.library_pointer(text);
@@ -2272,10 +2269,8 @@ void compare_op(context &c) {
           const std::string &m = c.need_string(s);
           const char *p = checked_text(
               "vantrel_cpp_compare_substring_with_text", c.model_pointer(text));
-          if (pos > m.size())
-            m.compare(pos, count, p);
-          return compared(c,
-                          three_way(std::string_view(m).substr(pos, count), p));
+          const int r = m.compare(pos, count, p);
+          return compared(c, compared_ranges(r, range(m, pos, count), p));
         },
         [&] {
           const char *p = c.library_pointer(text);
@@ -2295,10 +2290,9 @@ void compare_op(context &c) {
           const char *p =
               checked_buffer("vantrel_cpp_compare_substring_with_buffer",
                              c.model_pointer(text), n);
-          if (pos > m.size())
-            m.compare(pos, count, p, n);
-          return compared(c, three_way(std::string_view(m).substr(pos, count),
-                                       std::string_view(p, n)));
+          const int r = m.compare(pos, count, p, n);
+          return compared(c, compared_ranges(r, range(m, pos, count),
+                                             std::string_view(p, n)));
         },
         [&] {
           const char *p = c.library_pointer(text);
@@ -2310,57 +2304,9 @@ void compare_op(context &c) {
   }
 }
 
-// The relations, by the sign of the three-way comparison.
-bool holds(int relation, comparison r) {
-  switch (relation) {
-  case 0:
-    return r.value == 0;
-  case 1:
-    return r.value < 0;
-  case 2:
-    return r.value <= 0;
-  case 3:
-    return r.value > 0;
-  case 4:
-    return r.value >= 0;
-  default:
-    return r.value != 0;
-  }
-}
-
-bool package_relation(int relation, vcs::cpp_string a, vcs::cpp_string b) {
-  switch (relation) {
-  case 0:
-    return a == b;
-  case 1:
-    return a < b;
-  case 2:
-    return a <= b;
-  case 3:
-    return a > b;
-  case 4:
-    return a >= b;
-  default:
-    return a != b;
-  }
-}
-bool package_relation(int relation, const char *a, vcs::cpp_string b) {
-  switch (relation) {
-  case 0:
-    return a == b;
-  case 1:
-    return a < b;
-  case 2:
-    return a <= b;
-  case 3:
-    return a > b;
-  case 4:
-    return a >= b;
-  default:
-    return a != b;
-  }
-}
-bool package_relation(int relation, vcs::cpp_string a, const char *b) {
+// The relations of std::string, in the package's order.
+template <class A, class B>
+bool relation_of(int relation, const A &a, const B &b) {
   switch (relation) {
   case 0:
     return a == b;
@@ -2384,11 +2330,13 @@ struct c_relation {
   c_function<bool, const char *, const vantrel_cpp_string *> text_string;
   c_function<bool, const vantrel_cpp_string *, const char *> string_text;
 };
+// clang-format off
 #define C_RELATION(name)                                                       \
   {                                                                            \
-#name, C_FUNCTION(name##_strings), C_FUNCTION(name##_text_string),         \
-        C_FUNCTION(name##_string_text)                                         \
+    #name, C_FUNCTION(name##_strings), C_FUNCTION(name##_text_string),         \
+    C_FUNCTION(name##_string_text)                                             \
   }
+// clang-format on
 const c_relation c_relations[] = {
     C_RELATION(eq), C_RELATION(lt), C_RELATION(le),
     C_RELATION(gt), C_RELATION(ge),
@@ -2416,13 +2364,12 @@ void relation_op(context &c) {
         name,
         [&] {
           const std::string &m = c.need_string(s);
-          return value().add(holds(relation, three_way(m, c.need_string(o))));
+          return value().add(relation_of(relation, m, c.need_string(o)));
         },
         [&] {
-          return value().add(
-              package ? package_relation(relation, c.lib[s], c.lib[o])
-                      : c.call(c_relations[relation].strings, &c.lib[s],
-                               &c.lib[o]));
+          return value().add(package ? relation_of(relation, c.lib[s], c.lib[o])
+                                     : c.call(c_relations[relation].strings,
+                                              &c.lib[s], c.other_record(o)));
         });
   }
   const text_arg text = c.text();
@@ -2438,22 +2385,117 @@ void relation_op(context &c) {
                       text_first ? "text_string" : "string_text");
         const std::string &m = c.need_string(s);
         const char *p = checked_text(function, c.model_pointer(text));
-        const comparison r = three_way(m, p);
-        // text OP s holds when 0 OP compare(s, text) does.
-        return value().add(holds(
-            relation, text_first ? comparison{-r.value, r.sign_only} : r));
+        return value().add(text_first ? relation_of(relation, p, m)
+                                      : relation_of(relation, m, p));
       },
       [&] {
         const char *p = c.library_pointer(text);
         if (package)
-          return value().add(text_first
-                                 ? package_relation(relation, p, c.lib[s])
-                                 : package_relation(relation, c.lib[s], p));
+          return value().add(text_first ? relation_of(relation, p, c.lib[s])
+                                        : relation_of(relation, c.lib[s], p));
         return value().add(
             text_first
                 ? c.call(c_relations[relation].text_string, p, &c.lib[s])
                 : c.call(c_relations[relation].string_text, &c.lib[s], p));
       });
+}
+
+// --- Huge requests --------------------------------------------------------
+
+// Limits the address space to a little more than the process uses, so that a
+// request of hundreds of MiB fails in malloc itself (or, under
+// AddressSanitizer, in its allocator, which reserved its shadow already).
+bool limit_address_space() {
+  std::FILE *statm = std::fopen("/proc/self/statm", "r");
+  unsigned long pages = 0;
+  const bool read = statm != nullptr && std::fscanf(statm, "%lu", &pages) == 1;
+  if (statm != nullptr)
+    std::fclose(statm);
+  const rlim_t used = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE);
+  const rlimit limit = {used + (rlim_t{64} << 20), used + (rlim_t{64} << 20)};
+  return read && setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// Rarely, a reserve, an append or a constructor that asks for 256 MiB to
+// 1 GiB runs in a child process under that limit: both sides must fail with
+// std::bad_alloc (a twin with VANTREL_CPP_NO_MEMORY), change nothing, and
+// the failure must have come from malloc.
+void huge_request(context &c) {
+  if (c.byte() != 0xff || c.byte() != 0xfe)
+    return;
+  const bool package = c.package();
+  const int s = c.live_slot();
+  if (s < 0)
+    return;
+  const size_t count = size_t{1} << (28 + c.byte() % 3);
+  const char ch = c.character();
+  const int form = c.byte() % 3;
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child < 0)
+    return; // no process to spare
+  if (child == 0) {
+    allocator::unlimited = true;
+    if (!limit_address_space()) {
+      std::fprintf(stderr, "the child could not limit its address space\n");
+      std::_Exit(0);
+    }
+    if (form == 0)
+      c.run(
+          package ? "reserve (huge)" : "vantrel_cpp_reserve (huge)",
+          [&] {
+            c.need_string(s).reserve(count);
+            return value();
+          },
+          [&] {
+            if (package)
+              vcs::reserve(c.lib[s], count);
+            else
+              C_CALL(c, reserve, &c.lib[s], count);
+            return value();
+          });
+    else if (form == 1)
+      c.run(
+          package ? "append(s, count, c) (huge)"
+                  : "vantrel_cpp_append_fill (huge)",
+          [&] {
+            c.need_string(s).append(count, ch);
+            return value();
+          },
+          [&] {
+            if (package)
+              vcs::append(c.lib[s], count, ch);
+            else
+              C_CALL(c, append_fill, &c.lib[s], count, ch);
+            return value();
+          });
+    else
+      c.make(
+          s,
+          package ? "new_cpp_string(count, c) (huge)"
+                  : "vantrel_cpp_init_with_fill (huge)",
+          [&] { return std::string(count, ch); },
+          [&](vantrel_cpp_string *r) {
+            if (package)
+              *r = vcs::new_cpp_string(count, ch);
+            else
+              C_CALL(c, init_with_fill, r, count, ch);
+          });
+    if (allocator::malloc_failures == 0) {
+      std::fprintf(stderr,
+                   "\n*** the huge request in operation %d did not "
+                   "fail in malloc\n",
+                   c.ops);
+      std::abort();
+    }
+    std::_Exit(0);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "\n*** the child that ran a huge request failed\n");
+    std::abort();
+  }
 }
 
 // --- The input --------------------------------------------------------------
@@ -2466,7 +2508,7 @@ const operation operations[] = {
     copy_op,    clear_pop_push, reserve_resize, substr_op, swap_op,
     append_op,  append_op,      assign_op,      erase_op,  insert_op,
     insert_op,  replace_op,     replace_op,     search_op, search_op,
-    compare_op, relation_op,    fail_next,      fail_next,
+    compare_op, relation_op,    fail_next,      fail_next, huge_request,
 };
 
 constexpr int max_operations = 256;
@@ -2487,6 +2529,25 @@ void run_input(const std::uint8_t *data, size_t size) {
 }
 
 } // namespace
+
+// The reference's sizes must be the library's, and the library's allocations
+// must come to the fuzz binary's allocator, or nothing here holds.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  const long requests = allocator::requests;
+  vantrel_cpp_string s;
+  vantrel_cpp_init_with_fill(&s, 1000, 'x');
+  vantrel_cpp_destroy(&s);
+  if (allocator::requests == requests) {
+    std::fprintf(stderr, "the library's allocations bypass the fuzz binary's "
+                         "allocator\n");
+    std::abort();
+  }
+  if (std::string().max_size() != maximum) {
+    std::fprintf(stderr, "std::string's maximum size is not the library's\n");
+    std::abort();
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size) {
   const long live = allocator::live;
