@@ -1363,6 +1363,28 @@ TEST(Count, ZeroReadsNothingFromTheBuffer) {
          return number(vantrel_cpp_find_last_of_buffer(&f.s, nowhere, 2, 0));
        },
        {"npos"}},
+      {"vantrel_cpp_reverse_find_buffer",
+       [](strings &f) {
+         return number(vantrel_cpp_reverse_find_buffer(&f.s, nowhere, 2, 0));
+       },
+       {"2"}},
+      {"vantrel_cpp_find_first_of_buffer",
+       [](strings &f) {
+         return number(vantrel_cpp_find_first_of_buffer(&f.s, nowhere, 2, 0));
+       },
+       {"npos"}},
+      {"vantrel_cpp_find_first_not_of_buffer",
+       [](strings &f) {
+         return number(
+             vantrel_cpp_find_first_not_of_buffer(&f.s, nowhere, 2, 0));
+       },
+       {"2"}},
+      {"vantrel_cpp_find_last_not_of_buffer",
+       [](strings &f) {
+         return number(
+             vantrel_cpp_find_last_not_of_buffer(&f.s, nowhere, 2, 0));
+       },
+       {"2"}},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
