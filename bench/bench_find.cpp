@@ -41,8 +41,7 @@ struct search_input {
 };
 
 // Breaks every occurrence of the pattern in each text with a character the
-// pattern lacks, which cannot start a new one, then puts the pattern at its
-// place.
+// pattern lacks, so no new one can arise, then puts the pattern at its place.
 search_input place_pattern(const std::string &name,
                            std::vector<std::string> texts, std::string pattern,
                            place where) {

@@ -10,8 +10,6 @@
 //   c_try     their twins vantrel_cpp_try_*, in the cases named twin_*
 //   glib      GLib's GString
 //   libc      glibc's memmem, strcspn or strspn
-//   fwd       the C functions' forward search on the mirrored data, the
-//             yardstick of a backward search
 //   empty     the empty exported call of the floor library (call_floor)
 // and SIZE is the size of the string worked on.  Each reports the counters
 // `allocs` (heap allocations per iteration, operator new and malloc alike)
