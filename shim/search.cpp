@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VANTREL_CPP_AVX2 1
@@ -223,57 +224,476 @@ VANTREL_CPP_AVX2_CODE size_t backward_other_than(const char *d, size_t last,
                                                  char c) {
   return backward<false>(d, last, char_members(c));
 }
+#else
+constexpr bool vector_code() { return false; }
+#endif
 
-// find of a pattern of n >= 2 characters over the candidate positions
-// [from, end), end - from >= 32: 32 candidates at a time are kept where
-// both the first and the last character of the pattern stand, and only
-// those are compared in full.  On a text so repetitive that candidates keep
-// failing, the rest goes to memmem, whose time stays linear.
-VANTREL_CPP_AVX2_CODE size_t find_pattern(const char *d, size_t size,
-                                          size_t from, size_t end,
-                                          const char *p, size_t n) {
-  const __m256i first = _mm256_set1_epi8(p[0]);
-  const __m256i last = _mm256_set1_epi8(p[n - 1]);
-  size_t compared = 0;
-  size_t i = from;
-  auto candidates = [&](size_t at) VANTREL_CPP_AVX2_CODE {
-    return mask_of(
-        _mm256_and_si256(_mm256_cmpeq_epi8(load32(d + at), first),
-                         _mm256_cmpeq_epi8(load32(d + at + n - 1), last)));
+// The two characters of a pattern its candidates are first checked by: the
+// rarest among its opening characters, and the rarest other character there
+// (or an end, for a pattern of one repeated character).
+struct rare_pair {
+  size_t first, second;
+};
+
+// The comparisons of candidates, and the work spent on those that failed:
+// once it passes a start plus twice the distance covered, the search hands
+// the rest to a linear algorithm.  A long pattern is compared in two steps,
+// so that a candidate failing early is charged little.
+class budget {
+public:
+  budget(const char *p, size_t n) : p_(p), n_(n) {}
+
+  // Whether the pattern stands at t; a failure is charged what it cost.
+  bool matches(const char *t) {
+    const size_t head = n_ <= 48 ? n_ : 32;
+    if (std::memcmp(t, p_, head) != 0) {
+      spent_ += head + 16;
+      return false;
+    }
+    if (head == n_ || std::memcmp(t + head, p_ + head, n_ - head) == 0)
+      return true;
+    // A long pattern failing past its head marks a repetitive text, which
+    // the linear algorithm does best: charged four times over.
+    spent_ += 4 * (n_ + 16);
+    return false;
+  }
+  bool over(size_t covered) const { return spent_ > 1024 + 2 * covered; }
+
+private:
+  const char *p_;
+  size_t n_;
+  size_t spent_ = 0;
+};
+
+// Two-Way string matching (Crochemore and Perrin): the first j at which
+// the m >= 1 characters x(0), ..., x(m - 1) stand in the text y(0), ...,
+// y(length - 1), or npos; linear time and constant space whatever the
+// pattern and text.  x and y are read through callables so that the same
+// code searches backwards over mirrored views.
+template <typename Pattern>
+std::pair<ptrdiff_t, ptrdiff_t> maximal_suffix(const Pattern &x, ptrdiff_t m,
+                                               bool reversed) {
+  ptrdiff_t start = -1; // the suffix begins at start + 1
+  ptrdiff_t j = 0, k = 1, period = 1;
+  while (j + k < m) {
+    const unsigned char a = x(j + k), b = x(start + k);
+    if (reversed ? a > b : a < b) {
+      j += k;
+      k = 1;
+      period = j - start;
+    } else if (a == b) {
+      if (k != period) {
+        ++k;
+      } else {
+        j += period;
+        k = 1;
+      }
+    } else {
+      start = j;
+      j = start + 1;
+      k = period = 1;
+    }
+  }
+  return {start, period};
+}
+
+template <typename Pattern, typename Text>
+size_t two_way(const Pattern &x, size_t pattern_length, const Text &y,
+               size_t length) {
+  const auto m = static_cast<ptrdiff_t>(pattern_length);
+  const auto n = static_cast<ptrdiff_t>(length);
+  const auto [one, one_period] = maximal_suffix(x, m, false);
+  const auto [other, other_period] = maximal_suffix(x, m, true);
+  const ptrdiff_t ell = one > other ? one : other;
+  ptrdiff_t period = one > other ? one_period : other_period;
+  bool periodic = true;
+  for (ptrdiff_t i = 0; i <= ell && periodic; ++i)
+    periodic = x(i) == x(i + period);
+  if (!periodic)
+    period = std::max(ell + 1, m - ell - 1) + 1;
+  // memory: in a periodic pattern, the characters up to it are known to
+  // match after a shift by the period.
+  ptrdiff_t memory = -1;
+  for (ptrdiff_t j = 0; j <= n - m;) {
+    ptrdiff_t i = std::max(ell, memory) + 1;
+    while (i < m && x(i) == y(i + j))
+      ++i;
+    if (i < m) {
+      j += i - ell;
+      memory = -1;
+      continue;
+    }
+    i = ell;
+    while (i > memory && x(i) == y(i + j))
+      --i;
+    if (i <= memory)
+      return static_cast<size_t>(j);
+    j += period;
+    if (periodic)
+      memory = m - period - 1;
+  }
+  return npos;
+}
+
+// find from at on, in linear time: Two-Way over the pattern and the text.
+size_t find_linear(const char *d, size_t size, size_t at, const char *p,
+                   size_t n) {
+  const char *const text = d + at;
+  const size_t j = two_way([p](ptrdiff_t i) { return p[i]; }, n,
+                           [text](ptrdiff_t i) { return text[i]; }, size - at);
+  return j == npos ? npos : at + j;
+}
+
+// reverse_find among the candidates [0, end), in linear time: Two-Way over
+// the mirrored pattern and text.
+size_t reverse_find_linear(const char *d, size_t end, const char *p, size_t n) {
+  const size_t length = end - 1 + n;
+  const size_t j = two_way(
+      [p, n](ptrdiff_t i) { return p[n - 1 - static_cast<size_t>(i)]; }, n,
+      [d, length](ptrdiff_t i) {
+        return d[length - 1 - static_cast<size_t>(i)];
+      },
+      length);
+  return j == npos ? npos : length - j - n;
+}
+
+// How common each byte is in text, code and data alike, from 0 for the
+// rarest to 255 for the space: letter frequencies of English prose, digits,
+// line ends and the NUL and 0xFF of binary data raised, bytes above 127 low.
+constexpr uint8_t byte_rank[256] = {
+    196, 0,   1,   2,   3,   4,   5,   6,   7,   208, 242, 8,   172, 205, 9,
+    10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,  24,
+    25,  26,  255, 41,  207, 28,  29,  40,  30,  185, 193, 199, 192, 31,  233,
+    203, 231, 183, 217, 223, 221, 216, 213, 212, 214, 210, 209, 215, 182, 184,
+    178, 177, 179, 32,  33,  225, 190, 222, 206, 227, 200, 201, 194, 229, 171,
+    176, 230, 195, 220, 218, 211, 174, 219, 226, 228, 197, 188, 191, 181, 204,
+    173, 42,  34,  43,  35,  187, 175, 248, 236, 245, 244, 254, 240, 235, 246,
+    251, 186, 224, 243, 239, 249, 252, 238, 189, 250, 247, 253, 241, 232, 234,
+    202, 237, 180, 36,  37,  38,  39,  27,  44,  45,  46,  47,  48,  49,  50,
+    51,  52,  53,  54,  55,  56,  57,  58,  59,  60,  61,  62,  63,  64,  65,
+    66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,  80,
+    81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,
+    96,  97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
+    111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125,
+    126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140,
+    141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155,
+    156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170,
+    198,
+};
+
+// The index of the rarest of the first limit characters of p, where
+// 2 <= limit <= 65536.
+size_t rarest(const char *p, size_t limit) {
+  // The least of rank and index together, without a branch per character,
+  // in two chains that run side by side.
+  auto key = [p](size_t i) {
+    return uint32_t{byte_rank[static_cast<unsigned char>(p[i])]} << 16 |
+           static_cast<uint32_t>(i);
   };
+  uint32_t even = key(0), odd = key(1);
+  size_t i = 2;
+  for (; i + 1 < limit; i += 2) {
+    even = std::min(even, key(i));
+    odd = std::min(odd, key(i + 1));
+  }
+  if (i < limit)
+    even = std::min(even, key(i));
+  return std::min(even, odd) & 0xFFFF;
+}
+
+// The pair for the vector filter: the rarest character, and the rarest of
+// the others (the ranks all differ, so a different rank means a different
+// character) or an end of a pattern of one repeated character.
+rare_pair rarest_pair(const char *p, size_t n, size_t limit, size_t first) {
+  const uint32_t own = byte_rank[static_cast<unsigned char>(p[first])];
+  uint32_t least = ~uint32_t{0};
+  for (size_t i = 0; i < limit; ++i) {
+    const uint32_t rank = byte_rank[static_cast<unsigned char>(p[i])];
+    if (rank != own)
+      least = std::min(least, rank << 16 | static_cast<uint32_t>(i));
+  }
+  if (least != ~uint32_t{0})
+    return {first, least & 0xFFFF};
+  return {first, first == n - 1 ? 0 : n - 1};
+}
+
+// How many opening characters of the pattern are weighed for the pair: one
+// more for each 2 candidates, so short searches stay cheap.
+size_t weighed(size_t n, size_t candidates) {
+  return std::min({n, 16 + candidates / 2, size_t{256}});
+}
+
+#if defined(VANTREL_CPP_AVX2)
+// Marks the candidates among 32 from at whose characters at both offsets of
+// the pair are the pattern's.
+struct pair_marks {
+  const char *at_first, *at_second;
+  __m256i first, second;
+
+  VANTREL_CPP_AVX2_CODE pair_marks(const char *d, const char *p, rare_pair pair)
+      : at_first(d + pair.first), at_second(d + pair.second),
+        first(_mm256_set1_epi8(p[pair.first])),
+        second(_mm256_set1_epi8(p[pair.second])) {}
+
+  VANTREL_CPP_AVX2_CODE __m256i marks(size_t at) const {
+    return _mm256_and_si256(_mm256_cmpeq_epi8(load32(at_first + at), first),
+                            _mm256_cmpeq_epi8(load32(at_second + at), second));
+  }
+  VANTREL_CPP_AVX2_CODE uint32_t operator()(size_t at) const {
+    return mask_of(marks(at));
+  }
+  // Whether none of the 64 candidates from at passes.
+  VANTREL_CPP_AVX2_CODE bool none_of_64(size_t at) const {
+    const __m256i both = _mm256_or_si256(marks(at), marks(at + vector_width));
+    return _mm256_testz_si256(both, both) != 0;
+  }
+};
+
+// find among the candidates [at, end), where end >= 32, 32 at a time through
+// the pair's filter; those that pass are compared in full.
+VANTREL_CPP_AVX2_CODE size_t find_filtered(const char *d, size_t size,
+                                           size_t from, size_t at, size_t end,
+                                           const char *p, size_t n,
+                                           rare_pair pair, budget &work) {
+  const pair_marks marks(d, p, pair);
+  size_t i = at;
   for (;;) {
-    // Most blocks hold no candidate: they are skipped by a loop of their
-    // own, so its few instructions stay together however the code around
-    // them is laid out.
+    // Most blocks hold no candidate: a loop of their own skips them.
+    while (i + 2 * vector_width <= end && marks.none_of_64(i))
+      i += 2 * vector_width;
+    size_t base = i;
     uint32_t m = 0;
-    while (i + vector_width <= end && (m = candidates(i)) == 0)
+    if (i + vector_width <= end) {
+      m = marks(i);
       i += vector_width;
-    if (m == 0) {
-      if (i >= end)
-        return npos;
+    } else {
       // The last candidates: the block that ends at the last one, less
       // those already tried.
-      const size_t start = end - vector_width;
-      m = candidates(start) & (~uint32_t{0} << (i - start));
-      i = start;
-      if (m == 0)
+      if (i >= end)
         return npos;
+      base = end - vector_width;
+      m = marks(base) & (~uint32_t{0} << (i - base));
+      i = end;
     }
     for (; m != 0; m &= m - 1) {
-      const size_t at = i + static_cast<size_t>(__builtin_ctz(m));
-      if (std::memcmp(d + at + 1, p + 1, n - 2) == 0)
-        return at;
-      compared += n;
-      if (compared > 1024 + 4 * (at - from)) {
-        const void *hit = ::memmem(d + at + 1, size - at - 1, p, n);
-        return hit ? static_cast<size_t>(static_cast<const char *>(hit) - d)
-                   : npos;
-      }
+      const size_t c = base + static_cast<size_t>(__builtin_ctz(m));
+      if (work.matches(d + c))
+        return c;
+      if (work.over(c + 1 - from))
+        return find_linear(d, size, c + 1, p, n);
     }
-    i += vector_width;
+  }
+}
+
+// reverse_find among the candidates [0, below), searched downwards from
+// below, where end >= 32 was where the search began.
+VANTREL_CPP_AVX2_CODE size_t reverse_find_filtered(const char *d, size_t end,
+                                                   size_t below, const char *p,
+                                                   size_t n, rare_pair pair,
+                                                   budget &work) {
+  const pair_marks marks(d, p, pair);
+  size_t i = below;
+  for (;;) {
+    while (i >= 2 * vector_width && marks.none_of_64(i - 2 * vector_width))
+      i -= 2 * vector_width;
+    size_t base = 0;
+    uint32_t m = 0;
+    if (i >= vector_width) {
+      base = i - vector_width;
+      m = marks(base);
+    } else {
+      if (i == 0)
+        return npos;
+      m = marks(0) & ((uint32_t{1} << i) - 1);
+    }
+    i = base;
+    while (m != 0) {
+      const unsigned bit = 31 - static_cast<unsigned>(__builtin_clz(m));
+      m &= ~(uint32_t{1} << bit);
+      const size_t c = base + bit;
+      if (work.matches(d + c))
+        return c;
+      if (work.over(end - c))
+        return c == 0 ? npos : reverse_find_linear(d, c, p, n);
+    }
   }
 }
 #endif
+
+// Each search first looks for the pattern's first character with memchr, as
+// std::string does, and compares in full where it stands; unless that
+// character is a common one, or those places come close together (four or
+// more at under 128 characters each, or 32 for the plain code).  Then it
+// takes the pattern's rarest character instead, and once that crowds too,
+// the vector filter on the two rarest (or the linear algorithm, without the
+// vector code).  Every failed comparison counts against the budget, which
+// hands the rest to the linear algorithm, so the time stays linear on any
+// text.
+size_t at_of(const void *hit, const char *d, size_t offset) {
+  return static_cast<size_t>(static_cast<const char *>(hit) - d) - offset;
+}
+
+bool crowded(size_t hits, size_t covered) {
+  return hits >= 4 && covered < (vector_code() ? 128 : 32) * hits;
+}
+
+// The commonest bytes of text: the space and the letters of over about 2.5%.
+bool common(char c) { return byte_rank[static_cast<unsigned char>(c)] >= 240; }
+
+// The first occurrence among fewer than 32 candidates [from, end): each
+// place of the pattern's character k is compared in full.
+size_t find_few(const char *d, size_t from, size_t end, const char *p, size_t n,
+                size_t k) {
+  for (size_t at = from; at < end;) {
+    const void *hit = std::memchr(d + at + k, p[k], end - at);
+    if (hit == nullptr)
+      return npos;
+    at = at_of(hit, d, k);
+    if (std::memcmp(d + at, p, n) == 0)
+      return at;
+    ++at;
+  }
+  return npos;
+}
+
+// The last occurrence among fewer than 32 candidates [0, end).
+size_t reverse_find_few(const char *d, size_t end, const char *p, size_t n,
+                        size_t k) {
+  for (size_t below = end; below > 0;) {
+    const void *hit = ::memrchr(d + k, p[k], below);
+    if (hit == nullptr)
+      return npos;
+    below = at_of(hit, d, k);
+    if (std::memcmp(d + below, p, n) == 0)
+      return below;
+  }
+  return npos;
+}
+
+// Which character the few candidates are looked for by: the first, or the
+// second when the first is common and the second rarer.
+size_t few_key(const char *p) {
+  return common(p[0]) && byte_rank[static_cast<unsigned char>(p[1])] <
+                             byte_rank[static_cast<unsigned char>(p[0])]
+             ? 1
+             : 0;
+}
+
+// find among the candidates [at, end), where memchr on the first character
+// crowded after the search began at from.
+__attribute__((noinline)) size_t find_crowded(const char *d, size_t size,
+                                              size_t from, size_t at,
+                                              const char *p, size_t n,
+                                              budget &work) {
+  const size_t end = size - n + 1;
+  const size_t limit = weighed(n, end - from);
+  const size_t first = rarest(p, limit);
+  for (size_t hits = 1; p[first] != p[0] && at < end; ++hits) {
+    const void *hit = std::memchr(d + at + first, p[first], end - at);
+    if (hit == nullptr)
+      return npos;
+    const size_t c = at_of(hit, d, first);
+    if (work.matches(d + c))
+      return c;
+    at = c + 1;
+    if (work.over(at - from))
+      return find_linear(d, size, at, p, n);
+    if (crowded(hits, at - from))
+      break;
+  }
+  if (at >= end)
+    return npos;
+#if defined(VANTREL_CPP_AVX2)
+  if (end - from >= vector_width && vector_code())
+    return find_filtered(d, size, from, at, end, p, n,
+                         rarest_pair(p, n, limit, first), work);
+#endif
+  return find_linear(d, size, at, p, n);
+}
+
+// reverse_find among the candidates [0, below), where memrchr on the first
+// character crowded after the search began at end.
+__attribute__((noinline)) size_t reverse_find_crowded(const char *d, size_t end,
+                                                      size_t below,
+                                                      const char *p, size_t n,
+                                                      budget &work) {
+  const size_t limit = weighed(n, end);
+  const size_t first = rarest(p, limit);
+  for (size_t hits = 1; p[first] != p[0] && below > 0; ++hits) {
+    const void *hit = ::memrchr(d + first, p[first], below);
+    if (hit == nullptr)
+      return npos;
+    const size_t c = at_of(hit, d, first);
+    if (work.matches(d + c))
+      return c;
+    below = c;
+    if (below == 0)
+      return npos;
+    if (work.over(end - below))
+      return reverse_find_linear(d, below, p, n);
+    if (crowded(hits, end - below))
+      break;
+  }
+#if defined(VANTREL_CPP_AVX2)
+  if (end >= vector_width && vector_code())
+    return reverse_find_filtered(d, end, below, p, n,
+                                 rarest_pair(p, n, limit, first), work);
+#endif
+  return reverse_find_linear(d, below, p, n);
+}
+
+// find of n >= 2 characters among the candidates [from, size - n].
+size_t find_pattern(const char *d, size_t size, size_t from, const char *p,
+                    size_t n) {
+  const size_t end = size - n + 1;
+  if (end - from < vector_width)
+    return find_few(d, from, end, p, n, few_key(p));
+  budget work(p, n);
+  if (common(p[0]))
+    return find_crowded(d, size, from, from, p, n, work);
+  size_t at = from;
+  for (size_t hits = 1; at < end; ++hits) {
+    const void *hit = std::memchr(d + at, p[0], end - at);
+    if (hit == nullptr)
+      return npos;
+    const size_t c = at_of(hit, d, 0);
+    if (work.matches(d + c))
+      return c;
+    at = c + 1;
+    if (work.over(at - from))
+      return find_linear(d, size, at, p, n);
+    if (crowded(hits, at - from))
+      return find_crowded(d, size, from, at, p, n, work);
+  }
+  return npos;
+}
+
+// reverse_find of n >= 2 characters among the candidates [0, end).
+size_t reverse_find_pattern(const char *d, size_t end, const char *p,
+                            size_t n) {
+  if (end < vector_width)
+    return reverse_find_few(d, end, p, n, few_key(p));
+  budget work(p, n);
+  if (common(p[0]))
+    return reverse_find_crowded(d, end, end, p, n, work);
+  size_t below = end;
+  for (size_t hits = 1; below > 0; ++hits) {
+    const void *hit = ::memrchr(d, p[0], below);
+    if (hit == nullptr)
+      return npos;
+    const size_t c = at_of(hit, d, 0);
+    if (work.matches(d + c))
+      return c;
+    below = c;
+    if (below == 0)
+      return npos;
+    if (work.over(end - below))
+      return reverse_find_linear(d, below, p, n);
+    if (crowded(hits, end - below))
+      return reverse_find_crowded(d, end, below, p, n, work);
+  }
+  return npos;
+}
 
 size_t find_char(const std::string &s, char c, size_t pos) {
   if (pos >= s.size())
@@ -281,23 +701,6 @@ size_t find_char(const std::string &s, char c, size_t pos) {
   const void *hit = std::memchr(s.data() + pos, c, s.size() - pos);
   return hit ? static_cast<size_t>(static_cast<const char *>(hit) - s.data())
              : npos;
-}
-
-// The first occurrence among few candidates: each occurrence of the first
-// character is compared in full.
-size_t find_few(const char *d, size_t from, size_t end, const char *p,
-                size_t n) {
-  const char *at = d + from;
-  const char *const stop = d + end;
-  while (at < stop) {
-    at = static_cast<const char *>(std::memchr(at, p[0], stop - at));
-    if (at == nullptr)
-      return npos;
-    if (std::memcmp(at + 1, p + 1, n - 1) == 0)
-      return static_cast<size_t>(at - d);
-    ++at;
-  }
-  return npos;
 }
 
 size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
@@ -308,17 +711,7 @@ size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
     return npos;
   if (n == 1)
     return find_char(s, *p, pos);
-  // The candidate positions are [pos, end).
-  const size_t end = size - n + 1;
-  if (end - pos < vector_width)
-    return find_few(s.data(), pos, end, p, n);
-#if defined(VANTREL_CPP_AVX2)
-  if (vector_code())
-    return find_pattern(s.data(), size, pos, end, p, n);
-#endif
-  const void *hit = ::memmem(s.data() + pos, size - pos, p, n);
-  return hit ? static_cast<size_t>(static_cast<const char *>(hit) - s.data())
-             : npos;
+  return find_pattern(s.data(), size, pos, p, n);
 }
 
 size_t reverse_find_char(const std::string &s, char c, size_t pos) {
@@ -331,9 +724,14 @@ size_t reverse_find_char(const std::string &s, char c, size_t pos) {
 }
 
 size_t reverse_find(const std::string &s, const char *p, size_t pos, size_t n) {
+  const size_t size = s.size();
+  if (n == 0)
+    return std::min(pos, size);
+  if (n > size)
+    return npos;
   if (n == 1)
     return reverse_find_char(s, *p, pos);
-  return s.rfind(p, pos, n);
+  return reverse_find_pattern(s.data(), std::min(pos, size - n) + 1, p, n);
 }
 
 size_t find_first_of_char(const std::string &s, char c, size_t pos) {
