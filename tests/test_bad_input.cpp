@@ -27,6 +27,7 @@
 // count of 0, where std::string makes no call; so each row also checks that
 // no such call was made.  These definitions come before the C library's in
 // this program: they count the calls with a count of 0 and pass every call on.
+namespace {
 namespace zero_count {
 
 using copy_function = void *(*)(void *, const void *, std::size_t);
@@ -46,6 +47,7 @@ void *pass_on(std::atomic<copy_function> &next, const char *name,
 }
 
 } // namespace zero_count
+} // namespace
 
 extern "C" void *memmove(void *destination, const void *source,
                          std::size_t count) noexcept {
