@@ -121,6 +121,7 @@ size_t limit(size_t size, size_t pos, size_t count) {
 
 // The members a position error names.  append's length error is its name too.
 constexpr const char append_name[] = "basic_string::append";
+constexpr const char copy_name[] = "basic_string::copy";
 constexpr const char erase_name[] = "basic_string::erase";
 constexpr const char insert_name[] = "basic_string::insert";
 constexpr const char replace_name[] = "basic_string::replace";
@@ -245,16 +246,19 @@ void vantrel_cpp_clear(handle *s) { str(s).clear(); }
 
 void vantrel_cpp_copy(const handle *s, char *buffer, size_t count, size_t pos,
                       size_t *copied) {
-  // Refused first, as the twin refuses it.
-  if (copied == nullptr)
-    throw_null(__func__, "the result address copied is null");
   const std::string &d = str(s);
-  if (buffer == nullptr && pos <= d.size() && limit(d.size(), pos, count) != 0)
+  check_position(copy_name, pos, d.size());
+  const size_t n = limit(d.size(), pos, count);
+  if (buffer == nullptr && n != 0)
     throw_null(__func__, "the destination is null but characters are to be "
                          "copied");
-  // A null buffer gets here only when nothing is to be copied.
-  char none;
-  *copied = d.copy(buffer ? buffer : &none, count, pos);
+  // Checked last, so a call that fails for another reason still raises the
+  // error it always did.
+  if (copied == nullptr)
+    throw_null(__func__, "the result address copied is null");
+  if (n != 0)
+    std::memcpy(buffer, d.data() + pos, n);
+  *copied = n;
 }
 
 bool vantrel_cpp_empty(const handle *s) { return str(s).empty(); }

@@ -195,12 +195,13 @@ VANTREL_CPP_API const char *vantrel_cpp_data(const vantrel_cpp_string *s);
  * char_at raises std::out_of_range "basic_string::at: __n (which is POS) >=
  * this->size() (which is SIZE)" when pos >= size.  copy writes min(count,
  * size - pos) characters, with no NUL after them, to buffer and that number to
- * *copied; buffer must not overlap the string's characters.  A NULL copied
- * raises std::invalid_argument "vantrel_cpp_copy: the result address copied is
- * null" before anything else; then pos > size raises the standard library's
- * std::out_of_range, and a NULL buffer while characters are to be copied
- * std::invalid_argument "vantrel_cpp_copy: the destination is null but
- * characters are to be copied"; either way nothing is written.  pop_back on an
+ * *copied; buffer must not overlap the string's characters.  pos > size
+ * raises std::out_of_range "basic_string::copy: __pos (which is POS) >
+ * this->size() (which is SIZE)"; then a NULL buffer while characters are to be
+ * copied raises std::invalid_argument "vantrel_cpp_copy: the destination is
+ * null but characters are to be copied", and a NULL copied
+ * std::invalid_argument "vantrel_cpp_copy: the result address copied is
+ * null"; either way nothing is written.  pop_back on an
  * empty string does nothing.  push_back, reserve and the resize forms raise
  * std::length_error ("basic_string::_M_create" for push_back and reserve,
  * "basic_string::_M_replace_aux" for resize) past VANTREL_CPP_MAX_SIZE and

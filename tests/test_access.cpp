@@ -164,13 +164,17 @@ TEST(AccessCopy, FailureWritesNeitherBufferNorResult) {
        "copied"},
       {"null destination and position above the size", true, false, 6,
        typeid(std::out_of_range), std_copy_error(6)},
-      // As the twin does, before anything else.
+      // Checked last, so the other refusals keep their errors (the twin,
+      // which tests every result address first, returns
+      // VANTREL_CPP_INVALID_ARGUMENT for all three).
       {"null result address", false, true, 1, typeid(std::invalid_argument),
        null_copied},
       {"null result address and position above the size", false, true, 6,
-       typeid(std::invalid_argument), null_copied},
+       typeid(std::out_of_range), std_copy_error(6)},
       {"null result address and destination", true, true, 1,
-       typeid(std::invalid_argument), null_copied},
+       typeid(std::invalid_argument),
+       "vantrel_cpp_copy: the destination is null but characters are to be "
+       "copied"},
   };
   held s("abcde");
   for (const auto &row : rows) {
