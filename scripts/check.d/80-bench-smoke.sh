@@ -1,7 +1,7 @@
 # The benchmarks build and run: one short pass of every benchmark, so each
-# one's check of its result against std::string runs, then the searches again
-# on their plain code (VANTREL_CPP_NO_VECTOR=1), and the report and the plot
-# are made from the first pass.  Figures are not judged here;
+# one's check of its result against std::string runs, then the library's
+# searches again on their plain code (VANTREL_CPP_NO_VECTOR=1), and the
+# report and the plot are made from the first pass.  Figures are not judged here;
 # scripts/bench-report measures them.
 set -euo pipefail
 cd "$VANTREL_CPP_ROOT"
@@ -15,7 +15,7 @@ bench=$build/bench/vantrel_cpp_bench
 env -u VANTREL_CPP_NO_VECTOR "$bench" --benchmark_min_time=0.0001 \
   --benchmark_out="$out/run.json" --benchmark_out_format=json >/dev/null
 VANTREL_CPP_NO_VECTOR=1 "$bench" --benchmark_min_time=0.0001 \
-  --benchmark_filter='find' >/dev/null
+  --benchmark_filter='find.*/(c|pkg)/' >/dev/null
 python3 bench/report.py "$out/run.json" "$out/table.txt" "$out/ratios.dat" \
   "$out/ratios.titles" "smoke" >/dev/null
 if command -v gnuplot >/dev/null; then
