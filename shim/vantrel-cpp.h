@@ -58,7 +58,7 @@
 #include <stddef.h>
 
 #define VANTREL_CPP_VERSION_MAJOR 1
-#define VANTREL_CPP_VERSION_MINOR 1
+#define VANTREL_CPP_VERSION_MINOR 2
 #define VANTREL_CPP_VERSION_PATCH 0
 /* One number that orders releases: major * 10000 + minor * 100 + patch. */
 #define VANTREL_CPP_VERSION                                                    \
