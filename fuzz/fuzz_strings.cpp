@@ -294,6 +294,7 @@ comparison compared_ranges(int value, std::string_view a, std::string_view b) {
 }
 
 // --- The twins --------------------------------------------------------------
+
 // A step through the C interface may call each C function's twin instead of
 // the function itself.  The twin's status and vantrel_cpp_last_error() are
 // recorded as the outcome "<status>: <message>", and the model's exception is
@@ -1980,7 +1981,15 @@ void replace_op(context &c) {
 }
 
 // --- Search -----------------------------------------------------------------
-// std::string's own members are the model: the library's results are those.
+
+// std::string's own members are the reference, in every form.  Their time
+// grows with the size of the string times the pattern's or the set's (and
+// AddressSanitizer checks every range memcmp and memchr are given), so the
+// largest of those products are skipped.
+void affordable(size_t size, size_t n) {
+  if (size > 4096 && n > (size_t{1} << 24) / size)
+    throw skip{};
+}
 
 struct search_family {
   const char *name;
@@ -2083,7 +2092,9 @@ void search_op(context &c) {
         name,
         [&] {
           const std::string &m = c.need_string(s);
-          return value().add(f.model_string(m, c.need_string(o), pos));
+          const std::string &other = c.need_string(o);
+          affordable(m.size(), other.size());
+          return value().add(f.model_string(m, other, pos));
         },
         [&] {
           return value().add(
@@ -2105,6 +2116,7 @@ void search_op(context &c) {
                         f.name);
           const std::string &m = c.need_string(s);
           const char *p = checked_text(function, c.model_pointer(text));
+          affordable(m.size(), std::strlen(p));
           return value().add(
               f.model_text(m, p, by_default ? f.default_pos : pos));
         },
@@ -2129,6 +2141,7 @@ void search_op(context &c) {
                         f.name);
           const std::string &m = c.need_string(s);
           const char *p = checked_buffer(function, c.model_pointer(text), n);
+          affordable(m.size(), n);
           return value().add(f.model_buffer(m, p, pos, n));
         },
         [&] {
