@@ -22,10 +22,10 @@ constexpr size_t npos = VANTREL_CPP_NPOS;
 
 namespace search {
 
-// Which bytes are in a set: one byte per value, built once per call with
-// plain stores (no read-modify-write chains however many characters the set
-// repeats), so a set search costs one look-up per character of the string
-// however large the set is.
+// Which bytes are in a set: one byte per value, built with plain stores
+// (no read-modify-write chains however many characters the set repeats),
+// so a set search costs one look-up per character of the string however
+// large the set is.
 class byte_set {
 public:
   byte_set(const char *p, size_t n) {
@@ -129,6 +129,31 @@ template <bool High> struct set_members {
   }
 };
 
+// Marks the members of a set of at most eight characters among 32, by one
+// compare for each: no table to build.
+struct few_members {
+  static constexpr size_t capacity = 8;
+  __m256i c[capacity];
+  size_t count;
+
+  VANTREL_CPP_AVX2_CODE few_members(const char *p, size_t n) : count(n) {
+    for (size_t k = 0; k < n; ++k)
+      c[k] = _mm256_set1_epi8(p[k]);
+  }
+
+  VANTREL_CPP_AVX2_CODE uint32_t operator()(const char *p) const {
+    const __m256i x = load32(p);
+    __m256i any = _mm256_cmpeq_epi8(x, c[0]);
+    for (size_t k = 1; k < count; ++k)
+      any = _mm256_or_si256(any, _mm256_cmpeq_epi8(x, c[k]));
+    return mask_of(any);
+  }
+
+  // The same for the first valid of 16 characters.
+  template <bool Member>
+  VANTREL_CPP_AVX2_CODE uint32_t marks(__m128i x, int valid) const;
+};
+
 // Marks the characters equal to one character.
 struct char_members {
   __m256i c;
@@ -223,6 +248,215 @@ VANTREL_CPP_AVX2_CODE size_t forward_other_than(const char *d, size_t from,
 VANTREL_CPP_AVX2_CODE size_t backward_other_than(const char *d, size_t last,
                                                  char c) {
   return backward<false>(d, last, char_members(c));
+}
+
+// The searches over 16 characters at a time, for short strings and the
+// start of long ones: Marker's marks<Member>(block, valid) gives bit i set
+// where character i of the first valid ones of block is (Member) or is not
+// in the set.  They read inside the string only: a partial block is the 16
+// characters that end (or begin) the range when the string holds them, or
+// else the characters left, read one piece at a time.
+
+VANTREL_CPP_AVX2_CODE inline __m128i load16(const char *p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
+
+// Fewer than 16 characters, read without reading past them (in pieces that
+// overlap, shifted so each character stands once) and padded with zeros;
+// built in registers, since a vector read of fresh narrow stores would
+// stall.
+VANTREL_CPP_AVX2_CODE inline __m128i load_partial(const char *p, size_t count) {
+  auto bytes = [p](size_t at, size_t width) {
+    uint64_t v = 0;
+    std::memcpy(&v, p + at, width);
+    return v;
+  };
+  uint64_t low = 0, high = 0;
+  if (count >= 8) {
+    low = bytes(0, 8);
+    if (count > 8)
+      high = bytes(count - 8, 8) >> (8 * (16 - count));
+  } else if (count >= 4) {
+    low = bytes(0, 4);
+    if (count > 4)
+      low |= (bytes(count - 4, 4) >> (8 * (8 - count))) << 32;
+  } else if (count > 0) {
+    low = bytes(0, 1) | bytes(count / 2, 1) << (8 * (count / 2)) |
+          bytes(count - 1, 1) << (8 * (count - 1));
+  }
+  return _mm_set_epi64x(static_cast<long long>(high),
+                        static_cast<long long>(low));
+}
+
+// The first position in [from, stop) whose character is (Member) or is not
+// in the set; stop <= the string's size.
+template <bool Member, typename Marker>
+VANTREL_CPP_AVX2_CODE size_t forward16(const char *d, size_t from, size_t stop,
+                                       const Marker &marker) {
+  size_t i = from;
+  for (; i + 16 <= stop; i += 16)
+    if (const uint32_t m = marker.template marks<Member>(load16(d + i), 16))
+      return i + static_cast<size_t>(__builtin_ctz(m));
+  if (i == stop)
+    return npos;
+  uint32_t m = 0;
+  if (stop >= 16) {
+    // The 16 characters that end at stop, less those already tried.
+    m = marker.template marks<Member>(load16(d + stop - 16), 16) >>
+        (i - (stop - 16));
+  } else {
+    m = marker.template marks<Member>(load_partial(d + i, stop - i),
+                                      static_cast<int>(stop - i));
+  }
+  return m != 0 ? i + static_cast<size_t>(__builtin_ctz(m)) : npos;
+}
+
+// The last position in [stop, end) whose character is (Member) or is not in
+// the set; the string has size >= end characters.
+template <bool Member, typename Marker>
+VANTREL_CPP_AVX2_CODE size_t backward16(const char *d, size_t stop, size_t end,
+                                        size_t size, const Marker &marker) {
+  size_t i = end;
+  for (; i >= stop + 16; i -= 16)
+    if (const uint32_t m =
+            marker.template marks<Member>(load16(d + i - 16), 16))
+      return i - 16 + 31 - static_cast<size_t>(__builtin_clz(m));
+  if (i == stop)
+    return npos;
+  uint32_t m = 0;
+  if (stop + 16 <= size) {
+    m = marker.template marks<Member>(load16(d + stop), 16) &
+        ((1u << (i - stop)) - 1);
+  } else {
+    m = marker.template marks<Member>(load_partial(d + stop, i - stop),
+                                      static_cast<int>(i - stop));
+  }
+  return m != 0 ? stop + 31 - static_cast<size_t>(__builtin_clz(m)) : npos;
+}
+
+// The marks of Member or not among the first valid characters.
+template <bool Member>
+VANTREL_CPP_AVX2_CODE inline uint32_t valid_marks(uint32_t members, int valid) {
+  const uint32_t mask = (1u << valid) - 1;
+  return (Member ? members : ~members) & mask;
+}
+
+// A set of at most 64 characters in up to four registers of 16, compared
+// with 16 characters of the string at a time by the SSE4.2 string compare
+// (explicit lengths, so NUL is a character like any other).  It needs no
+// table, so it answers first: the first 256 characters of a search, and all
+// of a short one.
+class set_chunks {
+public:
+  static constexpr size_t capacity = 64;
+  // How far a search compares chunks before a table pays for its building.
+  static constexpr size_t reach = 256;
+
+  VANTREL_CPP_AVX2_CODE set_chunks(const char *p, size_t n)
+      : has_nul_(std::memchr(p, 0, n) != nullptr) {
+    if (n < 16) {
+      chunk_[0] = load_partial(p, n);
+      length_[0] = static_cast<int>(n);
+      count_ = 1;
+      return;
+    }
+    // Whole chunks, and a last one that ends with the set (repeating some
+    // members changes nothing).
+    count_ = 0;
+    for (size_t k = 0; k + 16 <= n; k += 16)
+      chunk_[count_++] = load16(p + k);
+    if (n % 16 != 0)
+      chunk_[count_++] = load16(p + n - 16);
+    for (int &length : length_)
+      length = 16;
+  }
+
+  template <bool Member>
+  VANTREL_CPP_AVX2_CODE uint32_t marks(__m128i block, int valid) const {
+    uint32_t m = 0;
+    // The compare of implicit lengths (ended by a NUL) is much the faster;
+    // it serves where neither the set nor the valid characters hold one.
+    const uint32_t nul = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+    if (!has_nul_ && (nul & ((1u << valid) - 1)) == 0) {
+      for (size_t k = 0; k < count_; ++k)
+        m |= static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_cmpistrm(
+            chunk_[k], block,
+            _SIDD_UBYTE_OPS | _SIDD_CMP_EQUAL_ANY | _SIDD_BIT_MASK)));
+    } else {
+      for (size_t k = 0; k < count_; ++k)
+        m |= static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_cmpestrm(
+            chunk_[k], length_[k], block, valid,
+            _SIDD_UBYTE_OPS | _SIDD_CMP_EQUAL_ANY | _SIDD_BIT_MASK)));
+    }
+    return valid_marks<Member>(m, valid);
+  }
+
+private:
+  __m128i chunk_[4];
+  int length_[4];
+  size_t count_;
+  bool has_nul_;
+};
+
+// The first position in [from, size) whose character is (Member) or is not
+// in the set of 2 to 64 characters.
+template <bool Member>
+VANTREL_CPP_AVX2_CODE uint32_t few_members::marks(__m128i x, int valid) const {
+  __m128i any = _mm_cmpeq_epi8(x, _mm256_castsi256_si128(c[0]));
+  for (size_t k = 1; k < count; ++k)
+    any = _mm_or_si128(any, _mm_cmpeq_epi8(x, _mm256_castsi256_si128(c[k])));
+  return valid_marks<Member>(static_cast<uint32_t>(_mm_movemask_epi8(any)),
+                             valid);
+}
+
+// A set of two is compared member by member all along; one of up
+// to eight, over short strings only, where building a table would not pay.
+bool compared_by_members(size_t n, size_t length) {
+  return n <= 2 || (n <= few_members::capacity && length <= set_chunks::reach);
+}
+
+// The first position in [from, size) whose character is (Member) or is not
+// in the set of 2 to 64 characters.
+template <bool Member>
+VANTREL_CPP_AVX2_CODE size_t forward_vector(const char *d, size_t from,
+                                            size_t size, const char *p,
+                                            size_t n) {
+  if (compared_by_members(n, size - from)) {
+    const few_members members(p, n);
+    return size >= vector_width ? forward<Member>(d, from, size, members)
+                                : forward16<Member>(d, from, size, members);
+  }
+  const set_chunks chunks(p, n);
+  // The table pays for its building only over 32 or more characters more.
+  const size_t stop = size - from < set_chunks::reach + vector_width
+                          ? size
+                          : from + set_chunks::reach;
+  const size_t found = forward16<Member>(d, from, stop, chunks);
+  if (found != npos || stop == size)
+    return found;
+  return forward_in_set<Member>(d, stop, size, byte_set(p, n));
+}
+
+// The last position in [0, last] whose character is (Member) or is not in
+// the set of 2 to 64 characters; the string has size characters.
+template <bool Member>
+VANTREL_CPP_AVX2_CODE size_t backward_vector(const char *d, size_t last,
+                                             size_t size, const char *p,
+                                             size_t n) {
+  const size_t end = last + 1;
+  if (compared_by_members(n, end)) {
+    const few_members members(p, n);
+    return end >= vector_width ? backward<Member>(d, last, members)
+                               : backward16<Member>(d, 0, end, size, members);
+  }
+  const set_chunks chunks(p, n);
+  const size_t stop =
+      end < set_chunks::reach + vector_width ? 0 : end - set_chunks::reach;
+  const size_t found = backward16<Member>(d, stop, end, size, chunks);
+  if (found != npos || stop == 0)
+    return found;
+  return backward_in_set<Member>(d, stop - 1, byte_set(p, n));
 }
 #else
 constexpr bool vector_code() { return false; }
@@ -381,15 +615,9 @@ constexpr uint8_t byte_rank[256] = {
     198,
 };
 
-// The index of the rarest of the first limit characters of p, where
-// 2 <= limit <= 65536.
-size_t rarest(const char *p, size_t limit) {
-  // The least of rank and index together, without a branch per character,
-  // in two chains that run side by side.
-  auto key = [p](size_t i) {
-    return uint32_t{byte_rank[static_cast<unsigned char>(p[i])]} << 16 |
-           static_cast<uint32_t>(i);
-  };
+// The least key(i) for i in [0, limit), limit >= 2, in two chains that run
+// side by side (a rank and its index together, so no branch per character).
+template <typename Key> uint32_t least_key(size_t limit, const Key &key) {
   uint32_t even = key(0), odd = key(1);
   size_t i = 2;
   for (; i + 1 < limit; i += 2) {
@@ -398,7 +626,18 @@ size_t rarest(const char *p, size_t limit) {
   }
   if (i < limit)
     even = std::min(even, key(i));
-  return std::min(even, odd) & 0xFFFF;
+  return std::min(even, odd);
+}
+
+uint32_t rank_key(const char *p, size_t i) {
+  return uint32_t{byte_rank[static_cast<unsigned char>(p[i])]} << 16 |
+         static_cast<uint32_t>(i);
+}
+
+// The index of the rarest of the first limit characters of p, where
+// 2 <= limit <= 65536.
+size_t rarest(const char *p, size_t limit) {
+  return least_key(limit, [p](size_t i) { return rank_key(p, i); }) & 0xFFFF;
 }
 
 // The pair for the vector filter: the rarest character, and the rarest of
@@ -406,21 +645,19 @@ size_t rarest(const char *p, size_t limit) {
 // character) or an end of a pattern of one repeated character.
 rare_pair rarest_pair(const char *p, size_t n, size_t limit, size_t first) {
   const uint32_t own = byte_rank[static_cast<unsigned char>(p[first])];
-  uint32_t least = ~uint32_t{0};
-  for (size_t i = 0; i < limit; ++i) {
-    const uint32_t rank = byte_rank[static_cast<unsigned char>(p[i])];
-    if (rank != own)
-      least = std::min(least, rank << 16 | static_cast<uint32_t>(i));
-  }
+  const uint32_t least = least_key(limit, [p, own](size_t i) {
+    const uint32_t key = rank_key(p, i);
+    return key >> 16 == own ? ~uint32_t{0} : key;
+  });
   if (least != ~uint32_t{0})
     return {first, least & 0xFFFF};
   return {first, first == n - 1 ? 0 : n - 1};
 }
 
 // How many opening characters of the pattern are weighed for the pair: one
-// more for each 2 candidates, so short searches stay cheap.
+// more for each 8 candidates, so short searches stay cheap.
 size_t weighed(size_t n, size_t candidates) {
-  return std::min({n, 16 + candidates / 2, size_t{256}});
+  return std::min({n, 8 + candidates / 8, size_t{256}});
 }
 
 #if defined(VANTREL_CPP_AVX2)
@@ -579,69 +816,6 @@ size_t few_key(const char *p) {
              : 0;
 }
 
-// find among the candidates [at, end), where memchr on the first character
-// crowded after the search began at from.
-__attribute__((noinline)) size_t find_crowded(const char *d, size_t size,
-                                              size_t from, size_t at,
-                                              const char *p, size_t n,
-                                              budget &work) {
-  const size_t end = size - n + 1;
-  const size_t limit = weighed(n, end - from);
-  const size_t first = rarest(p, limit);
-  for (size_t hits = 1; p[first] != p[0] && at < end; ++hits) {
-    const void *hit = std::memchr(d + at + first, p[first], end - at);
-    if (hit == nullptr)
-      return npos;
-    const size_t c = at_of(hit, d, first);
-    if (work.matches(d + c))
-      return c;
-    at = c + 1;
-    if (work.over(at - from))
-      return find_linear(d, size, at, p, n);
-    if (crowded(hits, at - from))
-      break;
-  }
-  if (at >= end)
-    return npos;
-#if defined(VANTREL_CPP_AVX2)
-  if (end - from >= vector_width && vector_code())
-    return find_filtered(d, size, from, at, end, p, n,
-                         rarest_pair(p, n, limit, first), work);
-#endif
-  return find_linear(d, size, at, p, n);
-}
-
-// reverse_find among the candidates [0, below), where memrchr on the first
-// character crowded after the search began at end.
-__attribute__((noinline)) size_t reverse_find_crowded(const char *d, size_t end,
-                                                      size_t below,
-                                                      const char *p, size_t n,
-                                                      budget &work) {
-  const size_t limit = weighed(n, end);
-  const size_t first = rarest(p, limit);
-  for (size_t hits = 1; p[first] != p[0] && below > 0; ++hits) {
-    const void *hit = ::memrchr(d + first, p[first], below);
-    if (hit == nullptr)
-      return npos;
-    const size_t c = at_of(hit, d, first);
-    if (work.matches(d + c))
-      return c;
-    below = c;
-    if (below == 0)
-      return npos;
-    if (work.over(end - below))
-      return reverse_find_linear(d, below, p, n);
-    if (crowded(hits, end - below))
-      break;
-  }
-#if defined(VANTREL_CPP_AVX2)
-  if (end >= vector_width && vector_code())
-    return reverse_find_filtered(d, end, below, p, n,
-                                 rarest_pair(p, n, limit, first), work);
-#endif
-  return reverse_find_linear(d, below, p, n);
-}
-
 // find of n >= 2 characters among the candidates [from, size - n].
 size_t find_pattern(const char *d, size_t size, size_t from, const char *p,
                     size_t n) {
@@ -649,23 +823,38 @@ size_t find_pattern(const char *d, size_t size, size_t from, const char *p,
   if (end - from < vector_width)
     return find_few(d, from, end, p, n, few_key(p));
   budget work(p, n);
-  if (common(p[0]))
-    return find_crowded(d, size, from, from, p, n, work);
-  size_t at = from;
-  for (size_t hits = 1; at < end; ++hits) {
-    const void *hit = std::memchr(d + at, p[0], end - at);
-    if (hit == nullptr)
-      return npos;
-    const size_t c = at_of(hit, d, 0);
-    if (work.matches(d + c))
-      return c;
-    at = c + 1;
-    if (work.over(at - from))
-      return find_linear(d, size, at, p, n);
-    if (crowded(hits, at - from))
-      return find_crowded(d, size, from, at, p, n, work);
+  const size_t limit = weighed(n, end - from);
+  size_t at = from, first = 0;
+  // The first character, then the rarest, each until its places crowd.
+  for (bool by_first = !common(p[0]); at < end; by_first = false) {
+    const size_t k = by_first ? 0 : first = rarest(p, limit);
+    if (!by_first && p[k] == p[0])
+      break;
+    size_t hits = 1;
+    for (; at < end; ++hits) {
+      const void *hit = std::memchr(d + at + k, p[k], end - at);
+      if (hit == nullptr)
+        return npos;
+      const size_t c = at_of(hit, d, k);
+      if (work.matches(d + c))
+        return c;
+      at = c + 1;
+      if (work.over(at - from))
+        return find_linear(d, size, at, p, n);
+      if (crowded(hits, at - from))
+        break;
+    }
+    if (!by_first)
+      break;
   }
-  return npos;
+  if (at >= end)
+    return npos;
+#if defined(VANTREL_CPP_AVX2)
+  if (vector_code())
+    return find_filtered(d, size, from, at, end, p, n,
+                         rarest_pair(p, n, limit, first), work);
+#endif
+  return find_linear(d, size, at, p, n);
 }
 
 // reverse_find of n >= 2 characters among the candidates [0, end).
@@ -674,25 +863,37 @@ size_t reverse_find_pattern(const char *d, size_t end, const char *p,
   if (end < vector_width)
     return reverse_find_few(d, end, p, n, few_key(p));
   budget work(p, n);
-  if (common(p[0]))
-    return reverse_find_crowded(d, end, end, p, n, work);
-  size_t below = end;
-  for (size_t hits = 1; below > 0; ++hits) {
-    const void *hit = ::memrchr(d, p[0], below);
-    if (hit == nullptr)
-      return npos;
-    const size_t c = at_of(hit, d, 0);
-    if (work.matches(d + c))
-      return c;
-    below = c;
-    if (below == 0)
-      return npos;
-    if (work.over(end - below))
-      return reverse_find_linear(d, below, p, n);
-    if (crowded(hits, end - below))
-      return reverse_find_crowded(d, end, below, p, n, work);
+  const size_t limit = weighed(n, end);
+  size_t below = end, first = 0;
+  for (bool by_first = !common(p[0]); below > 0; by_first = false) {
+    const size_t k = by_first ? 0 : first = rarest(p, limit);
+    if (!by_first && p[k] == p[0])
+      break;
+    size_t hits = 1;
+    for (; below > 0; ++hits) {
+      const void *hit = ::memrchr(d + k, p[k], below);
+      if (hit == nullptr)
+        return npos;
+      const size_t c = at_of(hit, d, k);
+      if (work.matches(d + c))
+        return c;
+      below = c;
+      if (below > 0 && work.over(end - below))
+        return reverse_find_linear(d, below, p, n);
+      if (crowded(hits, end - below))
+        break;
+    }
+    if (!by_first)
+      break;
   }
-  return npos;
+  if (below == 0)
+    return npos;
+#if defined(VANTREL_CPP_AVX2)
+  if (vector_code())
+    return reverse_find_filtered(d, end, below, p, n,
+                                 rarest_pair(p, n, limit, first), work);
+#endif
+  return reverse_find_linear(d, below, p, n);
 }
 
 size_t find_char(const std::string &s, char c, size_t pos) {
@@ -738,23 +939,64 @@ size_t find_first_of_char(const std::string &s, char c, size_t pos) {
   return find_char(s, c, pos);
 }
 
+// The set searches of n >= 2 characters.  Each looks the first character up
+// in the set itself, where many searches end, before it builds anything;
+// then the vector code compares chunks of a set of up to 64 and builds the
+// table only for a long search.
+
+// The first position in [from, size), from < size, whose character is
+// (Member) or is not in the set.
+template <bool Member>
+size_t first_in_set(const char *d, size_t from, size_t size, const char *p,
+                    size_t n) {
+  if ((std::memchr(p, d[from], n) != nullptr) == Member)
+    return from;
+#if defined(VANTREL_CPP_AVX2)
+  if (n <= set_chunks::capacity && from + 1 < size && vector_code())
+    return forward_vector<Member>(d, from + 1, size, p, n);
+#endif
+  const byte_set set(p, n);
+#if defined(VANTREL_CPP_AVX2)
+  if (size >= vector_width && vector_code())
+    return forward_in_set<Member>(d, from + 1, size, set);
+#endif
+  for (size_t i = from + 1; i < size; ++i)
+    if (set.contains(d[i]) == Member)
+      return i;
+  return npos;
+}
+
+// The last position in [0, last], last < size, whose character is (Member)
+// or is not in the set.
+template <bool Member>
+size_t last_in_set(const char *d, size_t last, size_t size, const char *p,
+                   size_t n) {
+  if ((std::memchr(p, d[last], n) != nullptr) == Member)
+    return last;
+  if (last == 0)
+    return npos;
+#if defined(VANTREL_CPP_AVX2)
+  if (n <= set_chunks::capacity && vector_code())
+    return backward_vector<Member>(d, last - 1, size, p, n);
+#endif
+  const byte_set set(p, n);
+#if defined(VANTREL_CPP_AVX2)
+  if (last >= vector_width && vector_code())
+    return backward_in_set<Member>(d, last - 1, set);
+#endif
+  for (size_t i = last; i-- > 0;)
+    if (set.contains(d[i]) == Member)
+      return i;
+  return npos;
+}
+
 size_t find_first_of(const std::string &s, const char *p, size_t pos,
                      size_t n) {
   if (n == 1)
     return find_char(s, *p, pos);
-  const size_t size = s.size();
-  if (n == 0 || pos >= size)
+  if (n == 0 || pos >= s.size())
     return npos;
-  const byte_set set(p, n);
-  const char *d = s.data();
-#if defined(VANTREL_CPP_AVX2)
-  if (size - pos >= vector_width && vector_code())
-    return forward_in_set<true>(d, pos, size, set);
-#endif
-  for (size_t i = pos; i < size; ++i)
-    if (set.contains(d[i]))
-      return i;
-  return npos;
+  return first_in_set<true>(s.data(), pos, s.size(), p, n);
 }
 
 size_t find_first_not_of_char(const std::string &s, char c, size_t pos) {
@@ -776,19 +1018,11 @@ size_t find_first_not_of(const std::string &s, const char *p, size_t pos,
                          size_t n) {
   if (n == 1)
     return find_first_not_of_char(s, *p, pos);
-  const size_t size = s.size();
-  if (pos >= size)
+  if (pos >= s.size())
     return npos;
-  const byte_set set(p, n);
-  const char *d = s.data();
-#if defined(VANTREL_CPP_AVX2)
-  if (size - pos >= vector_width && vector_code())
-    return forward_in_set<false>(d, pos, size, set);
-#endif
-  for (size_t i = pos; i < size; ++i)
-    if (!set.contains(d[i]))
-      return i;
-  return npos;
+  if (n == 0)
+    return pos;
+  return first_in_set<false>(s.data(), pos, s.size(), p, n);
 }
 
 size_t find_last_of_char(const std::string &s, char c, size_t pos) {
@@ -800,17 +1034,8 @@ size_t find_last_of(const std::string &s, const char *p, size_t pos, size_t n) {
     return reverse_find_char(s, *p, pos);
   if (n == 0 || s.empty())
     return npos;
-  const size_t last = std::min(pos, s.size() - 1);
-  const byte_set set(p, n);
-  const char *d = s.data();
-#if defined(VANTREL_CPP_AVX2)
-  if (last + 1 >= vector_width && vector_code())
-    return backward_in_set<true>(d, last, set);
-#endif
-  for (size_t i = last + 1; i-- > 0;)
-    if (set.contains(d[i]))
-      return i;
-  return npos;
+  return last_in_set<true>(s.data(), std::min(pos, s.size() - 1), s.size(), p,
+                           n);
 }
 
 size_t find_last_not_of_char(const std::string &s, char c, size_t pos) {
@@ -835,16 +1060,9 @@ size_t find_last_not_of(const std::string &s, const char *p, size_t pos,
   if (s.empty())
     return npos;
   const size_t last = std::min(pos, s.size() - 1);
-  const byte_set set(p, n);
-  const char *d = s.data();
-#if defined(VANTREL_CPP_AVX2)
-  if (last + 1 >= vector_width && vector_code())
-    return backward_in_set<false>(d, last, set);
-#endif
-  for (size_t i = last + 1; i-- > 0;)
-    if (!set.contains(d[i]))
-      return i;
-  return npos;
+  if (n == 0)
+    return last;
+  return last_in_set<false>(s.data(), last, s.size(), p, n);
 }
 
 } // namespace search
