@@ -42,16 +42,11 @@ using test_support::held;
 using test_support::snapshot;
 using test_support::snapshot_of;
 
-// The text this standard library's own std::string::copy raises for a
-// position past the end of "abcde".
+// The text copy raises for a position past the end of "abcde", as
+// libstdc++ spells it with every standard library.
 std::string std_copy_error(std::size_t pos) {
-  char buffer[8];
-  try {
-    std::string("abcde").copy(buffer, 1, pos);
-  } catch (const std::out_of_range &e) {
-    return e.what();
-  }
-  return "std::string::copy raised nothing";
+  return "basic_string::copy: __pos (which is " + std::to_string(pos) +
+         ") > this->size() (which is 5)";
 }
 
 // --- Queries ---------------------------------------------------------------

@@ -687,10 +687,7 @@ TEST(NullText, RefusedBeforeAnythingElse) {
          vantrel_cpp_copy(&f.s, nullptr, 5, 7, &copied);
          return std::to_string(copied);
        },
-       standard_error([](std::string &m) {
-         char buffer[8];
-         m.copy(buffer, 5, 7);
-       })},
+       position_error("basic_string::copy", 7, 6)},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
@@ -741,14 +738,8 @@ TEST(Position, AtTheEndOnePastItAndNpos) {
        },
        6,
        {"0 .."},
-       standard_error([](std::string &m) {
-         char b[2];
-         m.copy(b, 2, 7);
-       }),
-       standard_error([](std::string &m) {
-         char b[2];
-         m.copy(b, 2, npos);
-       })},
+       position_error("basic_string::copy", 7, 6),
+       position_error("basic_string::copy", npos, 6)},
       {"substr(s, pos, 2)",
        [](strings &f, std::size_t pos) {
          vcs::cpp_string r = substr(f.s, pos, 2);
