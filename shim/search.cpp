@@ -1,6 +1,10 @@
 // The searches of the C interface, each written once over a pattern
 // (characters and a count) and once over one character.  The shim generates
 // the four exported forms of every search from these.
+//
+// Sections: the set tables and the vector set searches; the pattern
+// searches (budget, Two-Way, byte ranks, the pair filter); the searches the
+// shim calls.
 #include "search.h"
 
 #include <algorithm>
@@ -21,6 +25,8 @@ constexpr size_t npos = VANTREL_CPP_NPOS;
 } // namespace
 
 namespace search {
+
+// --- Set tables and the vector set searches ---------------------------------
 
 // Which bytes are in a set: one byte per value, built with plain stores
 // (no read-modify-write chains however many characters the set repeats),
@@ -462,6 +468,8 @@ VANTREL_CPP_AVX2_CODE size_t backward_vector(const char *d, size_t last,
 constexpr bool vector_code() { return false; }
 #endif
 
+// --- Pattern searches -------------------------------------------------------
+
 // The two characters of a pattern its candidates are first checked by: the
 // rarest among its opening characters, and the rarest other character there
 // (or an end, for a pattern of one repeated character).
@@ -757,6 +765,10 @@ VANTREL_CPP_AVX2_CODE size_t reverse_find_filtered(const char *d, size_t end,
 }
 #endif
 
+size_t at_of(const void *hit, const char *d, size_t offset) {
+  return static_cast<size_t>(static_cast<const char *>(hit) - d) - offset;
+}
+
 // Each search first looks for the pattern's first character with memchr, as
 // std::string does, and compares in full where it stands; unless that
 // character is a common one, or those places come close together (four or
@@ -766,10 +778,6 @@ VANTREL_CPP_AVX2_CODE size_t reverse_find_filtered(const char *d, size_t end,
 // vector code).  Every failed comparison counts against the budget, which
 // hands the rest to the linear algorithm, so the time stays linear on any
 // text.
-size_t at_of(const void *hit, const char *d, size_t offset) {
-  return static_cast<size_t>(static_cast<const char *>(hit) - d) - offset;
-}
-
 bool crowded(size_t hits, size_t covered) {
   return hits >= 4 && covered < (vector_code() ? 128 : 32) * hits;
 }
@@ -895,6 +903,8 @@ size_t reverse_find_pattern(const char *d, size_t end, const char *p,
 #endif
   return reverse_find_linear(d, below, p, n);
 }
+
+// --- The searches the shim calls --------------------------------------------
 
 size_t find_char(const std::string &s, char c, size_t pos) {
   if (pos >= s.size())
