@@ -63,16 +63,22 @@ constexpr size_t vector_width = 32;
 
 // VANTREL_CPP_NO_VECTOR set to anything but "" or "0" sends every search
 // down the plain code, so that code can be tested and measured on processors
-// that have the vector instructions.  Read once, at the first search.
+// that have the vector instructions.  Read once, when the library is loaded
+// (a search from a constructor that runs before takes the plain code, whose
+// answers are the same).
 bool plain_code_asked() {
   const char *value = std::getenv("VANTREL_CPP_NO_VECTOR");
   return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
 }
 
-bool vector_code() {
-  static const bool use = __builtin_cpu_supports("avx2") && !plain_code_asked();
-  return use;
+bool vector_code_wanted() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && !plain_code_asked();
 }
+
+const bool vector_code_used = vector_code_wanted();
+
+inline bool vector_code() { return vector_code_used; }
 
 VANTREL_CPP_AVX2_CODE inline __m256i load32(const char *p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
@@ -135,22 +141,21 @@ template <bool High> struct set_members {
   }
 };
 
-// Marks the members of a set of at most eight characters among 32, by one
-// compare for each: no table to build.
-struct few_members {
-  static constexpr size_t capacity = 8;
-  __m256i c[capacity];
-  size_t count;
+// Marks the members of a set of at most Count characters among 32, by one
+// compare for each: no table to build.  A smaller set repeats its first
+// member, so the compares run without a branch.
+template <size_t Count> struct few_members {
+  __m256i c[Count];
 
-  VANTREL_CPP_AVX2_CODE few_members(const char *p, size_t n) : count(n) {
-    for (size_t k = 0; k < n; ++k)
-      c[k] = _mm256_set1_epi8(p[k]);
+  VANTREL_CPP_AVX2_CODE few_members(const char *p, size_t n) {
+    for (size_t k = 0; k < Count; ++k)
+      c[k] = _mm256_set1_epi8(p[k < n ? k : 0]);
   }
 
   VANTREL_CPP_AVX2_CODE uint32_t operator()(const char *p) const {
     const __m256i x = load32(p);
     __m256i any = _mm256_cmpeq_epi8(x, c[0]);
-    for (size_t k = 1; k < count; ++k)
+    for (size_t k = 1; k < Count; ++k)
       any = _mm256_or_si256(any, _mm256_cmpeq_epi8(x, c[k]));
     return mask_of(any);
   }
@@ -407,19 +412,42 @@ private:
 
 // The first position in [from, size) whose character is (Member) or is not
 // in the set of 2 to 64 characters.
+template <size_t Count>
 template <bool Member>
-VANTREL_CPP_AVX2_CODE uint32_t few_members::marks(__m128i x, int valid) const {
+VANTREL_CPP_AVX2_CODE uint32_t few_members<Count>::marks(__m128i x,
+                                                         int valid) const {
   __m128i any = _mm_cmpeq_epi8(x, _mm256_castsi256_si128(c[0]));
-  for (size_t k = 1; k < count; ++k)
+  for (size_t k = 1; k < Count; ++k)
     any = _mm_or_si128(any, _mm_cmpeq_epi8(x, _mm256_castsi256_si128(c[k])));
   return valid_marks<Member>(static_cast<uint32_t>(_mm_movemask_epi8(any)),
                              valid);
 }
 
-// A set of two is compared member by member all along; one of up
-// to eight, over short strings only, where building a table would not pay.
+// The set searches by member compares, over 32 or 16 characters at a time
+// as the string allows.
+template <bool Member, size_t Count>
+VANTREL_CPP_AVX2_CODE size_t forward_by_members(const char *d, size_t from,
+                                                size_t size, const char *p,
+                                                size_t n) {
+  const few_members<Count> members(p, n);
+  return size >= vector_width ? forward<Member>(d, from, size, members)
+                              : forward16<Member>(d, from, size, members);
+}
+
+template <bool Member, size_t Count>
+VANTREL_CPP_AVX2_CODE size_t backward_by_members(const char *d, size_t last,
+                                                 size_t size, const char *p,
+                                                 size_t n) {
+  const few_members<Count> members(p, n);
+  return last + 1 >= vector_width
+             ? backward<Member>(d, last, members)
+             : backward16<Member>(d, 0, last + 1, size, members);
+}
+
+// A set of two is compared member by member all along; one of up to eight,
+// over short strings only, where building a table would not pay.
 bool compared_by_members(size_t n, size_t length) {
-  return n <= 2 || (n <= few_members::capacity && length <= set_chunks::reach);
+  return n <= 2 || (n <= 8 && length <= set_chunks::reach);
 }
 
 // The first position in [from, size) whose character is (Member) or is not
@@ -428,11 +456,10 @@ template <bool Member>
 VANTREL_CPP_AVX2_CODE size_t forward_vector(const char *d, size_t from,
                                             size_t size, const char *p,
                                             size_t n) {
-  if (compared_by_members(n, size - from)) {
-    const few_members members(p, n);
-    return size >= vector_width ? forward<Member>(d, from, size, members)
-                                : forward16<Member>(d, from, size, members);
-  }
+  if (compared_by_members(n, size - from))
+    return n <= 2   ? forward_by_members<Member, 2>(d, from, size, p, n)
+           : n <= 4 ? forward_by_members<Member, 4>(d, from, size, p, n)
+                    : forward_by_members<Member, 8>(d, from, size, p, n);
   const set_chunks chunks(p, n);
   // The table pays for its building only over 32 or more characters more.
   const size_t stop = size - from < set_chunks::reach + vector_width
@@ -451,11 +478,10 @@ VANTREL_CPP_AVX2_CODE size_t backward_vector(const char *d, size_t last,
                                              size_t size, const char *p,
                                              size_t n) {
   const size_t end = last + 1;
-  if (compared_by_members(n, end)) {
-    const few_members members(p, n);
-    return end >= vector_width ? backward<Member>(d, last, members)
-                               : backward16<Member>(d, 0, end, size, members);
-  }
+  if (compared_by_members(n, end))
+    return n <= 2   ? backward_by_members<Member, 2>(d, last, size, p, n)
+           : n <= 4 ? backward_by_members<Member, 4>(d, last, size, p, n)
+                    : backward_by_members<Member, 8>(d, last, size, p, n);
   const set_chunks chunks(p, n);
   const size_t stop =
       end < set_chunks::reach + vector_width ? 0 : end - set_chunks::reach;
@@ -954,12 +980,23 @@ size_t find_first_of_char(const std::string &s, char c, size_t pos) {
 // then the vector code compares chunks of a set of up to 64 and builds the
 // table only for a long search.
 
+// Whether c is one of the n characters at p, looked up without a table: a
+// loop for a few (cheaper than a call), memchr for more.
+bool in_set(char c, const char *p, size_t n) {
+  if (n > 8)
+    return std::memchr(p, c, n) != nullptr;
+  bool found = false;
+  for (size_t i = 0; i < n; ++i)
+    found |= p[i] == c;
+  return found;
+}
+
 // The first position in [from, size), from < size, whose character is
 // (Member) or is not in the set.
 template <bool Member>
 size_t first_in_set(const char *d, size_t from, size_t size, const char *p,
                     size_t n) {
-  if ((std::memchr(p, d[from], n) != nullptr) == Member)
+  if (in_set(d[from], p, n) == Member)
     return from;
 #if defined(VANTREL_CPP_AVX2)
   if (n <= set_chunks::capacity && from + 1 < size && vector_code())
@@ -981,7 +1018,7 @@ size_t first_in_set(const char *d, size_t from, size_t size, const char *p,
 template <bool Member>
 size_t last_in_set(const char *d, size_t last, size_t size, const char *p,
                    size_t n) {
-  if ((std::memchr(p, d[last], n) != nullptr) == Member)
+  if (in_set(d[last], p, n) == Member)
     return last;
   if (last == 0)
     return npos;
