@@ -363,23 +363,28 @@ public:
   // How far a search compares chunks before a table pays for its building.
   static constexpr size_t reach = 256;
 
-  VANTREL_CPP_AVX2_CODE set_chunks(const char *p, size_t n)
-      : has_nul_(std::memchr(p, 0, n) != nullptr) {
+  VANTREL_CPP_AVX2_CODE set_chunks(const char *p, size_t n) {
     if (n < 16) {
       chunk_[0] = load_partial(p, n);
       length_[0] = static_cast<int>(n);
       count_ = 1;
-      return;
+    } else {
+      // Whole chunks, and a last one that ends with the set (repeating some
+      // members changes nothing).
+      count_ = 0;
+      for (size_t k = 0; k + 16 <= n; k += 16)
+        chunk_[count_++] = load16(p + k);
+      if (n % 16 != 0)
+        chunk_[count_++] = load16(p + n - 16);
+      for (int &length : length_)
+        length = 16;
     }
-    // Whole chunks, and a last one that ends with the set (repeating some
-    // members changes nothing).
-    count_ = 0;
-    for (size_t k = 0; k + 16 <= n; k += 16)
-      chunk_[count_++] = load16(p + k);
-    if (n % 16 != 0)
-      chunk_[count_++] = load16(p + n - 16);
-    for (int &length : length_)
-      length = 16;
+    uint32_t nul = 0;
+    for (size_t k = 0; k < count_; ++k)
+      nul |= static_cast<uint32_t>(_mm_movemask_epi8(
+                 _mm_cmpeq_epi8(chunk_[k], _mm_setzero_si128()))) &
+             ((1u << length_[k]) - 1);
+    has_nul_ = nul != 0;
   }
 
   template <bool Member>
