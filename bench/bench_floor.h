@@ -4,6 +4,6 @@
 
 #define VANTREL_CPP_BENCH_FLOOR_API __attribute__((visibility("default")))
 
-extern "C" VANTREL_CPP_BENCH_FLOOR_API void vantrel_cpp_bench_empty_call();
+extern "C" VANTREL_CPP_BENCH_FLOOR_API int vantrel_cpp_bench_empty_call();
 
 #endif // VANTREL_CPP_BENCH_FLOOR_H

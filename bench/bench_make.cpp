@@ -124,15 +124,12 @@ void npos(benchmark::State &state, const std::string &name) {
     benchmark::DoNotOptimize(Api::npos());
 }
 
-// The pointer is read afresh before each call, so the compiler can neither
-// drop the call nor learn where it goes.
+// Called as a client calls the library's functions: directly, through the
+// PLT, keeping the value it returns as the call-bound rows keep theirs.
 void call_floor(benchmark::State &state) {
-  void (*call)() = &vantrel_cpp_bench_empty_call;
   allocation_count count(state, 1);
-  for (auto _ : state) {
-    clobber(call);
-    call();
-  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(vantrel_cpp_bench_empty_call());
 }
 
 const bool registered = [] {
