@@ -517,13 +517,17 @@ public:
   budget(const char *p, size_t n) : p_(p), n_(n) {}
 
   // Whether the pattern stands at t; a failure is charged what it cost.
-  bool matches(const char *t) {
+  // Searching backwards, the head is the pattern's end, as a mirrored search
+  // would compare it.
+  template <bool Backward = false> bool matches(const char *t) {
     const size_t head = n_ <= 48 ? n_ : 32;
-    if (std::memcmp(t, p_, head) != 0) {
+    const size_t at = Backward ? n_ - head : 0;
+    if (std::memcmp(t + at, p_ + at, head) != 0) {
       spent_ += head + 16;
       return false;
     }
-    if (head == n_ || std::memcmp(t + head, p_ + head, n_ - head) == 0)
+    const size_t rest = Backward ? 0 : head;
+    if (head == n_ || std::memcmp(t + rest, p_ + rest, n_ - head) == 0)
       return true;
     // A long pattern failing past its head marks a repetitive text, which
     // the linear algorithm does best: charged four times over.
@@ -668,33 +672,47 @@ template <typename Key> uint32_t least_key(size_t limit, const Key &key) {
   return std::min(even, odd);
 }
 
-uint32_t rank_key(const char *p, size_t i) {
-  return uint32_t{byte_rank[static_cast<unsigned char>(p[i])]} << 16 |
+uint32_t rank_key(char c, size_t i) {
+  return uint32_t{byte_rank[static_cast<unsigned char>(c)]} << 16 |
          static_cast<uint32_t>(i);
 }
 
-// The index of the rarest of the first limit characters of p, where
+// The pattern's characters in the order a search meets them: from the start
+// forwards, from the end backwards (so the backward search takes the same
+// steps as the forward one over mirrored data).
+template <bool Backward> struct in_order {
+  const char *p;
+  size_t n;
+  char operator()(size_t i) const { return p[Backward ? n - 1 - i : i]; }
+  size_t index(size_t i) const { return Backward ? n - 1 - i : i; }
+};
+
+// The index of the rarest of the first limit characters met, where
 // 2 <= limit <= 65536.
-size_t rarest(const char *p, size_t limit) {
-  return least_key(limit, [p](size_t i) { return rank_key(p, i); }) & 0xFFFF;
+template <bool Backward> size_t rarest(const char *p, size_t n, size_t limit) {
+  const in_order<Backward> x{p, n};
+  return x.index(least_key(limit, [x](size_t i) { return rank_key(x(i), i); }) &
+                 0xFFFF);
 }
 
 // The pair for the vector filter: the rarest character, and the rarest of
 // the others (the ranks all differ, so a different rank means a different
-// character) or an end of a pattern of one repeated character.
+// character) or the far end of a pattern of one repeated character.
+template <bool Backward>
 rare_pair rarest_pair(const char *p, size_t n, size_t limit, size_t first) {
+  const in_order<Backward> x{p, n};
   const uint32_t own = byte_rank[static_cast<unsigned char>(p[first])];
-  const uint32_t least = least_key(limit, [p, own](size_t i) {
-    const uint32_t key = rank_key(p, i);
+  const uint32_t least = least_key(limit, [x, own](size_t i) {
+    const uint32_t key = rank_key(x(i), i);
     return key >> 16 == own ? ~uint32_t{0} : key;
   });
   if (least != ~uint32_t{0})
-    return {first, least & 0xFFFF};
-  return {first, first == n - 1 ? 0 : n - 1};
+    return {first, x.index(least & 0xFFFF)};
+  return {first, first == x.index(n - 1) ? x.index(0) : x.index(n - 1)};
 }
 
-// How many opening characters of the pattern are weighed for the pair: one
-// more for each 8 candidates, so short searches stay cheap.
+// How many of the pattern's characters, the first met, are weighed for the
+// pair: one more for each 8 candidates, so short searches stay cheap.
 size_t weighed(size_t n, size_t candidates) {
   return std::min({n, 8 + candidates / 8, size_t{256}});
 }
@@ -787,7 +805,7 @@ VANTREL_CPP_AVX2_CODE size_t reverse_find_filtered(const char *d, size_t end,
       const unsigned bit = 31 - static_cast<unsigned>(__builtin_clz(m));
       m &= ~(uint32_t{1} << bit);
       const size_t c = base + bit;
-      if (work.matches(d + c))
+      if (work.matches<true>(d + c))
         return c;
       if (work.over(end - c))
         return c == 0 ? npos : reverse_find_linear(d, c, p, n);
@@ -801,14 +819,14 @@ size_t at_of(const void *hit, const char *d, size_t offset) {
 }
 
 // Each search first looks for the pattern's first character with memchr, as
-// std::string does, and compares in full where it stands; unless that
-// character is a common one, or those places come close together (four or
-// more at under 128 characters each, or 32 for the plain code).  Then it
-// takes the pattern's rarest character instead, and once that crowds too,
-// the vector filter on the two rarest (or the linear algorithm, without the
-// vector code).  Every failed comparison counts against the budget, which
-// hands the rest to the linear algorithm, so the time stays linear on any
-// text.
+// std::string does (backwards: its last, with memrchr), and compares in full
+// where it stands; unless that character is a common one, or those places
+// come close together (four or more at under 128 characters each, or 32 for
+// the plain code).  Then it takes the pattern's rarest character instead,
+// and once that crowds too, the vector filter on the two rarest (or the
+// linear algorithm, without the vector code).  Every failed comparison
+// counts against the budget, which hands the rest to the linear algorithm,
+// so the time stays linear on any text.
 bool crowded(size_t hits, size_t covered) {
   return hits >= 4 && covered < (vector_code() ? 128 : 32) * hits;
 }
@@ -846,13 +864,14 @@ size_t reverse_find_few(const char *d, size_t end, const char *p, size_t n,
   return npos;
 }
 
-// Which character the few candidates are looked for by: the first, or the
-// second when the first is common and the second rarer.
-size_t few_key(const char *p) {
-  return common(p[0]) && byte_rank[static_cast<unsigned char>(p[1])] <
-                             byte_rank[static_cast<unsigned char>(p[0])]
-             ? 1
-             : 0;
+// Which character the few candidates are looked for by: the first met, or
+// the second when the first is common and the second rarer.
+template <bool Backward> size_t few_key(const char *p, size_t n) {
+  const in_order<Backward> x{p, n};
+  return x.index(common(x(0)) && byte_rank[static_cast<unsigned char>(x(1))] <
+                                     byte_rank[static_cast<unsigned char>(x(0))]
+                     ? 1
+                     : 0);
 }
 
 // find of n >= 2 characters among the candidates [from, size - n].
@@ -860,13 +879,13 @@ size_t find_pattern(const char *d, size_t size, size_t from, const char *p,
                     size_t n) {
   const size_t end = size - n + 1;
   if (end - from < vector_width)
-    return find_few(d, from, end, p, n, few_key(p));
+    return find_few(d, from, end, p, n, few_key<false>(p, n));
   budget work(p, n);
   const size_t limit = weighed(n, end - from);
   size_t at = from, first = 0;
   // The first character, then the rarest, each until its places crowd.
   for (bool by_first = !common(p[0]); at < end; by_first = false) {
-    const size_t k = by_first ? 0 : first = rarest(p, limit);
+    const size_t k = by_first ? 0 : first = rarest<false>(p, n, limit);
     if (!by_first && p[k] == p[0])
       break;
     size_t hits = 1;
@@ -891,7 +910,7 @@ size_t find_pattern(const char *d, size_t size, size_t from, const char *p,
 #if defined(VANTREL_CPP_AVX2)
   if (vector_code())
     return find_filtered(d, size, from, at, end, p, n,
-                         rarest_pair(p, n, limit, first), work);
+                         rarest_pair<false>(p, n, limit, first), work);
 #endif
   return find_linear(d, size, at, p, n);
 }
@@ -900,13 +919,13 @@ size_t find_pattern(const char *d, size_t size, size_t from, const char *p,
 size_t reverse_find_pattern(const char *d, size_t end, const char *p,
                             size_t n) {
   if (end < vector_width)
-    return reverse_find_few(d, end, p, n, few_key(p));
+    return reverse_find_few(d, end, p, n, few_key<true>(p, n));
   budget work(p, n);
   const size_t limit = weighed(n, end);
-  size_t below = end, first = 0;
-  for (bool by_first = !common(p[0]); below > 0; by_first = false) {
-    const size_t k = by_first ? 0 : first = rarest(p, limit);
-    if (!by_first && p[k] == p[0])
+  size_t below = end, first = n - 1;
+  for (bool by_last = !common(p[n - 1]); below > 0; by_last = false) {
+    const size_t k = by_last ? n - 1 : first = rarest<true>(p, n, limit);
+    if (!by_last && p[k] == p[n - 1])
       break;
     size_t hits = 1;
     for (; below > 0; ++hits) {
@@ -914,7 +933,7 @@ size_t reverse_find_pattern(const char *d, size_t end, const char *p,
       if (hit == nullptr)
         return npos;
       const size_t c = at_of(hit, d, k);
-      if (work.matches(d + c))
+      if (work.matches<true>(d + c))
         return c;
       below = c;
       if (below > 0 && work.over(end - below))
@@ -922,7 +941,7 @@ size_t reverse_find_pattern(const char *d, size_t end, const char *p,
       if (crowded(hits, end - below))
         break;
     }
-    if (!by_first)
+    if (!by_last)
       break;
   }
   if (below == 0)
@@ -930,7 +949,7 @@ size_t reverse_find_pattern(const char *d, size_t end, const char *p,
 #if defined(VANTREL_CPP_AVX2)
   if (vector_code())
     return reverse_find_filtered(d, end, below, p, n,
-                                 rarest_pair(p, n, limit, first), work);
+                                 rarest_pair<true>(p, n, limit, first), work);
 #endif
   return reverse_find_linear(d, below, p, n);
 }
