@@ -261,6 +261,10 @@ VANTREL_CPP_AVX2_CODE size_t backward_other_than(const char *d, size_t last,
   return backward<false>(d, last, char_members(c));
 }
 
+VANTREL_CPP_AVX2_CODE size_t backward_char(const char *d, size_t last, char c) {
+  return backward<true>(d, last, char_members(c));
+}
+
 // The searches over 16 characters at a time, for short strings and the
 // start of long ones: Marker's marks<Member>(block, valid) gives bit i set
 // where character i of the first valid ones of block is (Member) or is not
@@ -979,6 +983,12 @@ size_t reverse_find_char(const std::string &s, char c, size_t pos) {
   if (s.empty())
     return npos;
   const size_t last = std::min(pos, s.size() - 1);
+#if defined(VANTREL_CPP_AVX2)
+  // Inline, since memrchr takes longer to reach the end of a string than
+  // memchr does its start.
+  if (last + 1 >= vector_width && vector_code())
+    return backward_char(s.data(), last, c);
+#endif
   const void *hit = ::memrchr(s.data(), c, last + 1);
   return hit ? static_cast<size_t>(static_cast<const char *>(hit) - s.data())
              : npos;
