@@ -613,7 +613,7 @@ const char *const haystack_kinds[] = {"random bytes", "letters", "two letters",
                                       "abab",         "prose",   "a run"};
 
 // Patterns for s: pieces of it (hits), pieces with their first or last
-// character changed (near misses), and periodic ones.
+// character changed (near misses), and periodic ones and their mirrors.
 std::vector<std::string> patterns_for(const std::string &s, generator &random,
                                       bool long_ones) {
   std::vector<std::string> result = {
@@ -629,6 +629,13 @@ std::vector<std::string> patterns_for(const std::string &s, generator &random,
   for (int i = 0; i < 49; ++i)
     ab49 += "ab";
   result.push_back(ab49 + "aa");
+  // Their mirror images, which give the backward search the forward one's
+  // hard cases.
+  for (size_t i = 1, fixed = result.size(); i < fixed; ++i) {
+    std::string mirrored(result[i].rbegin(), result[i].rend());
+    if (mirrored != result[i])
+      result.push_back(std::move(mirrored));
+  }
   std::vector<size_t> lengths = {1, 2, 3, 4, 6, 16, 100};
   if (long_ones)
     lengths.push_back(1000);
