@@ -261,8 +261,30 @@ VANTREL_CPP_AVX2_CODE size_t backward_other_than(const char *d, size_t last,
   return backward<false>(d, last, char_members(c));
 }
 
+// The last place of c in [0, last], last >= 31: four blocks at a time while
+// the string lasts, as memrchr runs over a long one.
 VANTREL_CPP_AVX2_CODE size_t backward_char(const char *d, size_t last, char c) {
-  return backward<true>(d, last, char_members(c));
+  const char_members members(c);
+  size_t end = last + 1;
+  for (; end >= 4 * vector_width; end -= 4 * vector_width) {
+    const char *block = d + end - 4 * vector_width;
+    const __m256i q0 = _mm256_cmpeq_epi8(load32(block), members.c);
+    const __m256i q1 = _mm256_cmpeq_epi8(load32(block + 32), members.c);
+    const __m256i q2 = _mm256_cmpeq_epi8(load32(block + 64), members.c);
+    const __m256i q3 = _mm256_cmpeq_epi8(load32(block + 96), members.c);
+    const __m256i any =
+        _mm256_or_si256(_mm256_or_si256(q0, q1), _mm256_or_si256(q2, q3));
+    if (_mm256_testz_si256(any, any) != 0)
+      continue;
+    const uint64_t high = uint64_t{mask_of(q3)} << 32 | mask_of(q2);
+    if (high != 0)
+      return end - 1 - static_cast<size_t>(__builtin_clzll(high));
+    const uint64_t low = uint64_t{mask_of(q1)} << 32 | mask_of(q0);
+    return end - 2 * vector_width - 1 -
+           static_cast<size_t>(__builtin_clzll(low));
+  }
+  return end == 0 ? npos
+                  : backward<true>(d, std::max(end, vector_width) - 1, members);
 }
 
 // The searches over 16 characters at a time, for short strings and the
