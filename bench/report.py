@@ -339,7 +339,7 @@ def main():
              "# medians of CPU time over interleaved repetitions; ratios are "
              "ours / theirs (below 1 is faster)"]
     if floor is not None:
-        lines.append(f"# the floor (call_floor/empty, an empty exported call): "
+        lines.append(f"# the floor (call_floor/empty, an exported call that only returns): "
                      f"{fmt_ns(floor)} ns")
     else:
         lines.append("# no call_floor row in this run: the targets that use "
