@@ -1346,38 +1346,20 @@ TEST(Count, ZeroReadsNothingFromTheBuffer) {
              vantrel_cpp_compare_substring_with_buffer(&f.s, 6, 1, nowhere, 0));
        },
        {"0"}},
-      {"vantrel_cpp_find_buffer",
-       [](strings &f) {
-         return number(vantrel_cpp_find_buffer(&f.s, nowhere, 2, 0));
-       },
-       {"2"}},
-      {"vantrel_cpp_find_last_of_buffer",
-       [](strings &f) {
-         return number(vantrel_cpp_find_last_of_buffer(&f.s, nowhere, 2, 0));
-       },
-       {"npos"}},
-      {"vantrel_cpp_reverse_find_buffer",
-       [](strings &f) {
-         return number(vantrel_cpp_reverse_find_buffer(&f.s, nowhere, 2, 0));
-       },
-       {"2"}},
-      {"vantrel_cpp_find_first_of_buffer",
-       [](strings &f) {
-         return number(vantrel_cpp_find_first_of_buffer(&f.s, nowhere, 2, 0));
-       },
-       {"npos"}},
-      {"vantrel_cpp_find_first_not_of_buffer",
-       [](strings &f) {
-         return number(
-             vantrel_cpp_find_first_not_of_buffer(&f.s, nowhere, 2, 0));
-       },
-       {"2"}},
-      {"vantrel_cpp_find_last_not_of_buffer",
-       [](strings &f) {
-         return number(
-             vantrel_cpp_find_last_not_of_buffer(&f.s, nowhere, 2, 0));
-       },
-       {"2"}},
+  // clang-format off
+#define SEARCH_ROW(name, expected)                                             \
+      {"vantrel_cpp_" #name "_buffer",                                         \
+       [](strings &f) {                                                        \
+         return number(vantrel_cpp_##name##_buffer(&f.s, nowhere, 2, 0));      \
+       },                                                                      \
+       {expected}},
+      // An empty pattern matches at the start position; an empty set holds
+      // nothing, so every character is outside it.
+      SEARCH_ROW(find, "2") SEARCH_ROW(reverse_find, "2")
+      SEARCH_ROW(find_first_of, "npos") SEARCH_ROW(find_first_not_of, "2")
+      SEARCH_ROW(find_last_of, "npos") SEARCH_ROW(find_last_not_of, "2")
+#undef SEARCH_ROW
+      // clang-format on
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
