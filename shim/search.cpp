@@ -178,7 +178,8 @@ struct char_members {
 };
 
 // The first position in [from, size) whose character is (Member) or is not
-// a member; size - from >= 32.
+// a member; size >= 32 (a last, partial block is read as the 32 characters
+// that end the string).
 template <bool Member, typename Members>
 VANTREL_CPP_AVX2_CODE size_t forward(const char *d, size_t from, size_t size,
                                      const Members &members) {
