@@ -815,6 +815,31 @@ TEST(Search, SetsAgreeWithTheStandardMembersOnGeneratedInputs) {
             diff.check(*f, s, h, label, set, pos);
       }
     }
+  // Long strings of members only or of outsiders only, with one character
+  // of the other kind planted far from either end: the searches that end
+  // there run past the first 256 characters, where the member compares and
+  // the chunks hand the rest to the table.
+  for (size_t size : {2, 3, 5, 8, 9, 16, 33, 64, 65})
+    for (int kind = 0; kind < 3; ++kind) {
+      const std::string set = distinct_set(size, kind, random);
+      const std::string outsider = mixed(set, 1, 0, random);
+      for (unsigned chance : {0u, 64u})
+        for (size_t at : {289, 4000}) {
+          std::string s = mixed(set, 6000, chance, random);
+          const char planted =
+              chance == 0 ? set[random.below(size)] : outsider[0];
+          s[at] = planted;
+          s[s.size() - 1 - at] = planted;
+          const held h(s);
+          const std::string label =
+              "a string of 6000 " +
+              std::string(chance == 0 ? "outsiders" : "members") +
+              " with one other at " + std::to_string(at) + " from each end";
+          for (size_t pos : start_positions(s))
+            for (const search_family *f : searches)
+              diff.check(*f, s, h, label, set, pos);
+        }
+    }
   EXPECT_EQ(diff.mismatches(), 0);
 }
 
