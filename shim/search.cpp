@@ -141,6 +141,9 @@ template <bool High> struct set_members {
   }
 };
 
+// A set of at most this many characters is compared member by member.
+constexpr size_t few_set = 8;
+
 // Marks the members of a set of at most Count characters among 32, by one
 // compare for each: no table to build.  A smaller set repeats its first
 // member, so the compares run without a branch.
@@ -442,8 +445,8 @@ private:
   bool has_nul_;
 };
 
-// The first position in [from, size) whose character is (Member) or is not
-// in the set of 2 to 64 characters.
+// The marks of Member or not among the first valid of 16 characters, by
+// the 16-character halves of the member compares.
 template <size_t Count>
 template <bool Member>
 VANTREL_CPP_AVX2_CODE uint32_t few_members<Count>::marks(__m128i x,
@@ -476,22 +479,26 @@ VANTREL_CPP_AVX2_CODE size_t backward_by_members(const char *d, size_t last,
              : backward16<Member>(d, 0, last + 1, size, members);
 }
 
-// A set of two is compared member by member all along; one of up to eight,
-// over short strings only, where building a table would not pay.
+// A set of two is compared member by member all along; one of up to eight
+// by members over a short string, where building a table would not pay.
 bool compared_by_members(size_t n, size_t length) {
-  return n <= 2 || (n <= 8 && length <= set_chunks::reach);
+  return n <= 2 || (n <= few_set && length <= set_chunks::reach);
 }
 
 // The first position in [from, size) whose character is (Member) or is not
-// in the set of 2 to 64 characters.
+// in the set, by the table; out of line, since the table needs a frame.
 template <bool Member>
-VANTREL_CPP_AVX2_CODE size_t forward_vector(const char *d, size_t from,
-                                            size_t size, const char *p,
-                                            size_t n) {
-  if (compared_by_members(n, size - from))
-    return n <= 2   ? forward_by_members<Member, 2>(d, from, size, p, n)
-           : n <= 4 ? forward_by_members<Member, 4>(d, from, size, p, n)
-                    : forward_by_members<Member, 8>(d, from, size, p, n);
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t forward_by_table(
+    const char *d, size_t from, size_t size, const char *p, size_t n) {
+  return forward_in_set<Member>(d, from, size, byte_set(p, n));
+}
+
+// The first position in [from, size) whose character is (Member) or is not
+// in the set of 9 to 64 characters, by the chunks over the first 256
+// characters and the table over the rest.
+template <bool Member>
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t forward_by_chunks(
+    const char *d, size_t from, size_t size, const char *p, size_t n) {
   const set_chunks chunks(p, n);
   // The table pays for its building only over 32 or more characters more.
   const size_t stop = size - from < set_chunks::reach + vector_width
@@ -503,17 +510,35 @@ VANTREL_CPP_AVX2_CODE size_t forward_vector(const char *d, size_t from,
   return forward_in_set<Member>(d, stop, size, byte_set(p, n));
 }
 
-// The last position in [0, last] whose character is (Member) or is not in
-// the set of 2 to 64 characters; the string has size characters.
+// The first position in [from, size) whose character is (Member) or is not
+// in the set of 2 to 64 characters.  A set of two is compared member by
+// member all along; one of up to eight over the first 256 characters, where
+// most searches end, and by the table over a long rest; a larger one by the
+// chunks, then the table.  Out of line, as the exported function tail-calls
+// it.
 template <bool Member>
-VANTREL_CPP_AVX2_CODE size_t backward_vector(const char *d, size_t last,
-                                             size_t size, const char *p,
-                                             size_t n) {
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t forward_vector(
+    const char *d, size_t from, size_t size, const char *p, size_t n) {
+  if (n <= 2)
+    return forward_by_members<Member, 2>(d, from, size, p, n);
+  if (n > few_set)
+    return forward_by_chunks<Member>(d, from, size, p, n);
+  const size_t stop = size - from < set_chunks::reach + vector_width
+                          ? size
+                          : from + set_chunks::reach;
+  const size_t found =
+      n <= 4 ? forward_by_members<Member, 4>(d, from, stop, p, n)
+             : forward_by_members<Member, few_set>(d, from, stop, p, n);
+  if (found != npos || stop == size)
+    return found;
+  return forward_by_table<Member>(d, stop, size, p, n);
+}
+
+// The same backwards from last; the string has size characters.
+template <bool Member>
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t backward_by_chunks(
+    const char *d, size_t last, size_t size, const char *p, size_t n) {
   const size_t end = last + 1;
-  if (compared_by_members(n, end))
-    return n <= 2   ? backward_by_members<Member, 2>(d, last, size, p, n)
-           : n <= 4 ? backward_by_members<Member, 4>(d, last, size, p, n)
-                    : backward_by_members<Member, 8>(d, last, size, p, n);
   const set_chunks chunks(p, n);
   const size_t stop =
       end < set_chunks::reach + vector_width ? 0 : end - set_chunks::reach;
@@ -521,6 +546,19 @@ VANTREL_CPP_AVX2_CODE size_t backward_vector(const char *d, size_t last,
   if (found != npos || stop == 0)
     return found;
   return backward_in_set<Member>(d, stop - 1, byte_set(p, n));
+}
+
+// The last position in [0, last] whose character is (Member) or is not in
+// the set of 2 to 64 characters: by members over a short string (a set of
+// two over any), else by the chunks and the table.
+template <bool Member>
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t backward_vector(
+    const char *d, size_t last, size_t size, const char *p, size_t n) {
+  if (compared_by_members(n, last + 1))
+    return n <= 2   ? backward_by_members<Member, 2>(d, last, size, p, n)
+           : n <= 4 ? backward_by_members<Member, 4>(d, last, size, p, n)
+                    : backward_by_members<Member, few_set>(d, last, size, p, n);
+  return backward_by_chunks<Member>(d, last, size, p, n);
 }
 #else
 constexpr bool vector_code() { return false; }
@@ -983,12 +1021,23 @@ size_t reverse_find_pattern(const char *d, size_t end, const char *p,
 
 // --- The searches the shim calls --------------------------------------------
 
+// The searches of one character test the character where they start
+// first, and hand the rest to an out-of-line function (a tail call): a
+// search that ends at once costs no second call.
+
+// The first place of c in [from, size), from < size.
+[[gnu::noinline]] size_t char_from(const char *d, size_t from, size_t size,
+                                   char c) {
+  const void *hit = std::memchr(d + from, c, size - from);
+  return hit ? static_cast<size_t>(static_cast<const char *>(hit) - d) : npos;
+}
+
 size_t find_char(const std::string &s, char c, size_t pos) {
   if (pos >= s.size())
     return npos;
-  const void *hit = std::memchr(s.data() + pos, c, s.size() - pos);
-  return hit ? static_cast<size_t>(static_cast<const char *>(hit) - s.data())
-             : npos;
+  if (s[pos] == c)
+    return pos;
+  return pos + 1 < s.size() ? char_from(s.data(), pos + 1, s.size(), c) : npos;
 }
 
 size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
@@ -1002,19 +1051,25 @@ size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
   return find_pattern(s.data(), size, pos, p, n);
 }
 
-size_t reverse_find_char(const std::string &s, char c, size_t pos) {
-  if (s.empty())
-    return npos;
-  const size_t last = std::min(pos, s.size() - 1);
+// The last place of c in [0, last].
+[[gnu::noinline]] size_t char_before(const char *d, size_t last, char c) {
 #if defined(VANTREL_CPP_AVX2)
   // Inline, since memrchr takes longer to reach the end of a string than
   // memchr does its start.
   if (last + 1 >= vector_width && vector_code())
-    return backward_char(s.data(), last, c);
+    return backward_char(d, last, c);
 #endif
-  const void *hit = ::memrchr(s.data(), c, last + 1);
-  return hit ? static_cast<size_t>(static_cast<const char *>(hit) - s.data())
-             : npos;
+  const void *hit = ::memrchr(d, c, last + 1);
+  return hit ? static_cast<size_t>(static_cast<const char *>(hit) - d) : npos;
+}
+
+size_t reverse_find_char(const std::string &s, char c, size_t pos) {
+  if (s.empty())
+    return npos;
+  const size_t last = std::min(pos, s.size() - 1);
+  if (s[last] == c)
+    return last;
+  return last > 0 ? char_before(s.data(), last - 1, c) : npos;
 }
 
 size_t reverse_find(const std::string &s, const char *p, size_t pos, size_t n) {
@@ -1032,14 +1087,18 @@ size_t find_first_of_char(const std::string &s, char c, size_t pos) {
   return find_char(s, c, pos);
 }
 
-// The set searches of n >= 2 characters.  Each looks the first character up
-// in the set itself, where many searches end, before it builds anything;
-// then the vector code compares chunks of a set of up to 64 and builds the
+// The set searches of n >= 2 characters.  The exported function tests the
+// bounds and hands the rest to one out-of-line function, a tail call, so a
+// search that ends at once pays for no frame, table or stack guard.  There
+// the vector code compares a set of up to 8 member by member from the
+// start; a larger set, and the plain code, look the first character up in
+// the set itself, where many searches end, before building anything.  The
+// vector code then compares chunks of a set of up to 64, and builds the
 // table only for a long search.
 
 // Whether c is one of the n characters at p, looked up without a table: a
 // loop for a few (cheaper than a call), memchr for more.
-bool in_set(char c, const char *p, size_t n) {
+inline bool in_set(char c, const char *p, size_t n) {
   if (n > 8)
     return std::memchr(p, c, n) != nullptr;
   bool found = false;
@@ -1048,50 +1107,91 @@ bool in_set(char c, const char *p, size_t n) {
   return found;
 }
 
-// The first position in [from, size), from < size, whose character is
-// (Member) or is not in the set.
+// The first position in [from, size) whose character is (Member) or is not
+// in the set, by the table; out of line, as the table needs a frame.
 template <bool Member>
-size_t first_in_set(const char *d, size_t from, size_t size, const char *p,
-                    size_t n) {
-  if (in_set(d[from], p, n) == Member)
-    return from;
-#if defined(VANTREL_CPP_AVX2)
-  if (n <= set_chunks::capacity && from + 1 < size && vector_code())
-    return forward_vector<Member>(d, from + 1, size, p, n);
-#endif
+[[gnu::noinline]] size_t first_in_table(const char *d, size_t from, size_t size,
+                                        const char *p, size_t n) {
   const byte_set set(p, n);
 #if defined(VANTREL_CPP_AVX2)
   if (size >= vector_width && vector_code())
-    return forward_in_set<Member>(d, from + 1, size, set);
+    return forward_in_set<Member>(d, from, size, set);
 #endif
-  for (size_t i = from + 1; i < size; ++i)
+  for (size_t i = from; i < size; ++i)
     if (set.contains(d[i]) == Member)
       return i;
   return npos;
 }
 
-// The last position in [0, last], last < size, whose character is (Member)
-// or is not in the set.
+// The last position in [0, last] whose character is (Member) or is not in
+// the set, by the table.
 template <bool Member>
-size_t last_in_set(const char *d, size_t last, size_t size, const char *p,
-                   size_t n) {
-  if (in_set(d[last], p, n) == Member)
-    return last;
-  if (last == 0)
-    return npos;
-#if defined(VANTREL_CPP_AVX2)
-  if (n <= set_chunks::capacity && vector_code())
-    return backward_vector<Member>(d, last - 1, size, p, n);
-#endif
+[[gnu::noinline]] size_t last_in_table(const char *d, size_t last,
+                                       const char *p, size_t n) {
   const byte_set set(p, n);
 #if defined(VANTREL_CPP_AVX2)
-  if (last >= vector_width && vector_code())
-    return backward_in_set<Member>(d, last - 1, set);
+  if (last + 1 >= vector_width && vector_code())
+    return backward_in_set<Member>(d, last, set);
 #endif
-  for (size_t i = last; i-- > 0;)
+  for (size_t i = last + 1; i-- > 0;)
     if (set.contains(d[i]) == Member)
       return i;
   return npos;
+}
+
+// The first position in [from, size), from < size, whose character is
+// (Member) or is not in the set.
+template <bool Member>
+[[gnu::noinline]] size_t first_in_set(const char *d, size_t from, size_t size,
+                                      const char *p, size_t n) {
+  if (in_set(d[from], p, n) == Member)
+    return from;
+  if (++from == size)
+    return npos;
+#if defined(VANTREL_CPP_AVX2)
+  if (n <= set_chunks::capacity && vector_code())
+    return forward_vector<Member>(d, from, size, p, n);
+#endif
+  return first_in_table<Member>(d, from, size, p, n);
+}
+
+// The last position in [0, last], last < size, whose character is (Member)
+// or is not in the set.
+template <bool Member>
+[[gnu::noinline]] size_t last_in_set(const char *d, size_t last, size_t size,
+                                     const char *p, size_t n) {
+  if (in_set(d[last], p, n) == Member)
+    return last;
+  if (last-- == 0)
+    return npos;
+#if defined(VANTREL_CPP_AVX2)
+  if (n <= set_chunks::capacity && vector_code())
+    return backward_vector<Member>(d, last, size, p, n);
+#endif
+  return last_in_table<Member>(d, last, p, n);
+}
+
+// The searches of a set of 2 or more characters from from or back from
+// last, each a tail call: a set of up to eight straight to the member
+// compares, any other past the test of the first character.
+template <bool Member>
+inline size_t forward_set_search(const char *d, size_t from, size_t size,
+                                 const char *p, size_t n) {
+#if defined(VANTREL_CPP_AVX2)
+  if (n <= few_set && vector_code())
+    return forward_vector<Member>(d, from, size, p, n);
+#endif
+  return first_in_set<Member>(d, from, size, p, n);
+}
+
+template <bool Member>
+inline size_t backward_set_search(const char *d, size_t last, size_t size,
+                                  const char *p, size_t n) {
+#if defined(VANTREL_CPP_AVX2)
+  if (n <= few_set && vector_code())
+    return backward_vector<Member>(d, last, size, p, n);
+#endif
+  return last_in_set<Member>(d, last, size, p, n);
 }
 
 size_t find_first_of(const std::string &s, const char *p, size_t pos,
@@ -1100,22 +1200,28 @@ size_t find_first_of(const std::string &s, const char *p, size_t pos,
     return find_char(s, *p, pos);
   if (n == 0 || pos >= s.size())
     return npos;
-  return first_in_set<true>(s.data(), pos, s.size(), p, n);
+  return forward_set_search<true>(s.data(), pos, s.size(), p, n);
 }
 
-size_t find_first_not_of_char(const std::string &s, char c, size_t pos) {
-  const size_t size = s.size();
-  if (pos >= size)
-    return npos;
-  const char *d = s.data();
+// The first place in [from, size) of a character other than c.
+[[gnu::noinline]] size_t other_from(const char *d, size_t from, size_t size,
+                                    char c) {
 #if defined(VANTREL_CPP_AVX2)
-  if (size - pos >= vector_width && vector_code())
-    return forward_other_than(d, pos, size, c);
+  if (size - from >= vector_width && vector_code())
+    return forward_other_than(d, from, size, c);
 #endif
-  for (size_t i = pos; i < size; ++i)
+  for (size_t i = from; i < size; ++i)
     if (d[i] != c)
       return i;
   return npos;
+}
+
+size_t find_first_not_of_char(const std::string &s, char c, size_t pos) {
+  if (pos >= s.size())
+    return npos;
+  if (s[pos] != c)
+    return pos;
+  return pos + 1 < s.size() ? other_from(s.data(), pos + 1, s.size(), c) : npos;
 }
 
 size_t find_first_not_of(const std::string &s, const char *p, size_t pos,
@@ -1126,7 +1232,7 @@ size_t find_first_not_of(const std::string &s, const char *p, size_t pos,
     return npos;
   if (n == 0)
     return pos;
-  return first_in_set<false>(s.data(), pos, s.size(), p, n);
+  return forward_set_search<false>(s.data(), pos, s.size(), p, n);
 }
 
 size_t find_last_of_char(const std::string &s, char c, size_t pos) {
@@ -1138,15 +1244,12 @@ size_t find_last_of(const std::string &s, const char *p, size_t pos, size_t n) {
     return reverse_find_char(s, *p, pos);
   if (n == 0 || s.empty())
     return npos;
-  return last_in_set<true>(s.data(), std::min(pos, s.size() - 1), s.size(), p,
-                           n);
+  return backward_set_search<true>(s.data(), std::min(pos, s.size() - 1),
+                                   s.size(), p, n);
 }
 
-size_t find_last_not_of_char(const std::string &s, char c, size_t pos) {
-  if (s.empty())
-    return npos;
-  const size_t last = std::min(pos, s.size() - 1);
-  const char *d = s.data();
+// The last place in [0, last] of a character other than c.
+[[gnu::noinline]] size_t other_before(const char *d, size_t last, char c) {
 #if defined(VANTREL_CPP_AVX2)
   if (last + 1 >= vector_width && vector_code())
     return backward_other_than(d, last, c);
@@ -1155,6 +1258,15 @@ size_t find_last_not_of_char(const std::string &s, char c, size_t pos) {
     if (d[i] != c)
       return i;
   return npos;
+}
+
+size_t find_last_not_of_char(const std::string &s, char c, size_t pos) {
+  if (s.empty())
+    return npos;
+  const size_t last = std::min(pos, s.size() - 1);
+  if (s[last] != c)
+    return last;
+  return last > 0 ? other_before(s.data(), last - 1, c) : npos;
 }
 
 size_t find_last_not_of(const std::string &s, const char *p, size_t pos,
@@ -1166,7 +1278,7 @@ size_t find_last_not_of(const std::string &s, const char *p, size_t pos,
   const size_t last = std::min(pos, s.size() - 1);
   if (n == 0)
     return last;
-  return last_in_set<false>(s.data(), last, s.size(), p, n);
+  return backward_set_search<false>(s.data(), last, s.size(), p, n);
 }
 
 } // namespace search
