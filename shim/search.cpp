@@ -585,6 +585,14 @@ public:
   // Searching backwards, the head is the pattern's end, as a mirrored search
   // would compare it.
   template <bool Backward = false> bool matches(const char *t) {
+    // The character at the far end first: on a periodic text, where the
+    // candidates agree with the pattern's start for long, it is the one
+    // that tells them apart.
+    const size_t far = Backward ? 0 : n_ - 1;
+    if (t[far] != p_[far]) {
+      spent_ += 16;
+      return false;
+    }
     const size_t head = n_ <= 48 ? n_ : 32;
     const size_t at = Backward ? n_ - head : 0;
     if (std::memcmp(t + at, p_ + at, head) != 0) {
@@ -773,6 +781,12 @@ rare_pair rarest_pair(const char *p, size_t n, size_t limit, size_t first) {
   });
   if (least != ~uint32_t{0})
     return {first, x.index(least & 0xFFFF)};
+  // The weighed characters are all the first one's: the first other
+  // character of the pattern, if it has one, since the other end would
+  // pass wherever the text repeats that character too.
+  for (size_t i = limit; i < n; ++i)
+    if (x(i) != p[first])
+      return {first, x.index(i)};
   return {first, first == x.index(n - 1) ? x.index(0) : x.index(n - 1)};
 }
 
