@@ -793,7 +793,7 @@ rare_pair rarest_pair(const char *p, size_t n, size_t limit, size_t first) {
 // How many of the pattern's characters, the first met, are weighed for the
 // pair: one more for each 8 candidates, so short searches stay cheap.
 size_t weighed(size_t n, size_t candidates) {
-  return std::min({n, 8 + candidates / 8, size_t{256}});
+  return std::min({n, 8 + candidates / 32, size_t{256}});
 }
 
 #if defined(VANTREL_CPP_AVX2)
@@ -954,8 +954,8 @@ template <bool Backward> size_t few_key(const char *p, size_t n) {
 }
 
 // find of n >= 2 characters among the candidates [from, size - n].
-size_t find_pattern(const char *d, size_t size, size_t from, const char *p,
-                    size_t n) {
+[[gnu::noinline]] size_t find_pattern(const char *d, size_t size, size_t from,
+                                      const char *p, size_t n) {
   const size_t end = size - n + 1;
   if (end - from < vector_width)
     return find_few(d, from, end, p, n, few_key<false>(p, n));
@@ -995,8 +995,8 @@ size_t find_pattern(const char *d, size_t size, size_t from, const char *p,
 }
 
 // reverse_find of n >= 2 characters among the candidates [0, end).
-size_t reverse_find_pattern(const char *d, size_t end, const char *p,
-                            size_t n) {
+[[gnu::noinline]] size_t reverse_find_pattern(const char *d, size_t end,
+                                              const char *p, size_t n) {
   if (end < vector_width)
     return reverse_find_few(d, end, p, n, few_key<true>(p, n));
   budget work(p, n);
@@ -1054,6 +1054,28 @@ size_t find_char(const std::string &s, char c, size_t pos) {
   return pos + 1 < s.size() ? char_from(s.data(), pos + 1, s.size(), c) : npos;
 }
 
+// Whether the n >= 2 characters at t are the pattern's, the far end first.
+bool stands_at(const char *t, const char *p, size_t n) {
+  return t[n - 1] == p[n - 1] &&
+         (n == 2 || std::memcmp(t + 1, p + 1, n - 2) == 0);
+}
+
+// find of n >= 2 characters from from: the first place of the pattern's
+// first character, compared as std::string compares it, and the rest by
+// find_pattern.  Where that character is rare, as in most text, the search
+// ends at its first place and costs no more than std::string's.
+[[gnu::noinline]] size_t find_by_first(const char *d, size_t size, size_t from,
+                                       const char *p, size_t n) {
+  const size_t end = size - n + 1;
+  const void *hit = std::memchr(d + from, p[0], end - from);
+  if (hit == nullptr)
+    return npos;
+  const size_t c = at_of(hit, d, 0);
+  if (stands_at(d + c, p, n))
+    return c;
+  return c + 1 < end ? find_pattern(d, size, c + 1, p, n) : npos;
+}
+
 size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
   const size_t size = s.size();
   if (n == 0)
@@ -1062,7 +1084,8 @@ size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
     return npos;
   if (n == 1)
     return find_char(s, *p, pos);
-  return find_pattern(s.data(), size, pos, p, n);
+  return common(p[0]) ? find_pattern(s.data(), size, pos, p, n)
+                      : find_by_first(s.data(), size, pos, p, n);
 }
 
 // The last place of c in [0, last].
@@ -1086,6 +1109,20 @@ size_t reverse_find_char(const std::string &s, char c, size_t pos) {
   return last > 0 ? char_before(s.data(), last - 1, c) : npos;
 }
 
+// reverse_find of n >= 2 characters among the candidates [0, end): the
+// last place of the pattern's last character first, as find_by_first does
+// forwards.
+[[gnu::noinline]] size_t reverse_find_by_last(const char *d, size_t end,
+                                              const char *p, size_t n) {
+  const void *hit = ::memrchr(d + n - 1, p[n - 1], end);
+  if (hit == nullptr)
+    return npos;
+  const size_t c = at_of(hit, d, n - 1);
+  if (d[c] == p[0] && (n == 2 || std::memcmp(d + c + 1, p + 1, n - 2) == 0))
+    return c;
+  return c > 0 ? reverse_find_pattern(d, c, p, n) : npos;
+}
+
 size_t reverse_find(const std::string &s, const char *p, size_t pos, size_t n) {
   const size_t size = s.size();
   if (n == 0)
@@ -1094,7 +1131,9 @@ size_t reverse_find(const std::string &s, const char *p, size_t pos, size_t n) {
     return npos;
   if (n == 1)
     return reverse_find_char(s, *p, pos);
-  return reverse_find_pattern(s.data(), std::min(pos, size - n) + 1, p, n);
+  const size_t end = std::min(pos, size - n) + 1;
+  return common(p[n - 1]) ? reverse_find_pattern(s.data(), end, p, n)
+                          : reverse_find_by_last(s.data(), end, p, n);
 }
 
 size_t find_first_of_char(const std::string &s, char c, size_t pos) {
