@@ -791,9 +791,12 @@ rare_pair rarest_pair(const char *p, size_t n, size_t limit, size_t first) {
 }
 
 // How many of the pattern's characters, the first met, are weighed for the
-// pair: one more for each 8 candidates, so short searches stay cheap.
+// rarest and the pair: one more for each 32 candidates, at most 64, so that
+// ranking never costs more than the search it steers (ranking 256
+// characters took longer than finding a 1000-character pattern early in
+// 64 KiB).
 size_t weighed(size_t n, size_t candidates) {
-  return std::min({n, 8 + candidates / 32, size_t{256}});
+  return std::min({n, 8 + candidates / 32, size_t{64}});
 }
 
 #if defined(VANTREL_CPP_AVX2)
