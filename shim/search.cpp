@@ -178,6 +178,10 @@ struct char_members {
   VANTREL_CPP_AVX2_CODE uint32_t operator()(const char *p) const {
     return mask_of(_mm256_cmpeq_epi8(load32(p), c));
   }
+
+  // The same for the first valid of 16 characters.
+  template <bool Member>
+  VANTREL_CPP_AVX2_CODE uint32_t marks(__m128i x, int valid) const;
 };
 
 // The first position in [from, size) whose character is (Member) or is not
@@ -253,16 +257,6 @@ VANTREL_CPP_AVX2_CODE size_t backward_in_set(const char *d, size_t last,
   const set_rows rows(set);
   return rows.has_high ? backward<Member>(d, last, set_members<true>(rows))
                        : backward<Member>(d, last, set_members<false>(rows));
-}
-
-VANTREL_CPP_AVX2_CODE size_t forward_other_than(const char *d, size_t from,
-                                                size_t size, char c) {
-  return forward<false>(d, from, size, char_members(c));
-}
-
-VANTREL_CPP_AVX2_CODE size_t backward_other_than(const char *d, size_t last,
-                                                 char c) {
-  return backward<false>(d, last, char_members(c));
 }
 
 // The last place of c in [0, last], last >= 31: four blocks at a time while
@@ -456,6 +450,31 @@ VANTREL_CPP_AVX2_CODE uint32_t few_members<Count>::marks(__m128i x,
     any = _mm_or_si128(any, _mm_cmpeq_epi8(x, _mm256_castsi256_si128(c[k])));
   return valid_marks<Member>(static_cast<uint32_t>(_mm_movemask_epi8(any)),
                              valid);
+}
+
+template <bool Member>
+VANTREL_CPP_AVX2_CODE uint32_t char_members::marks(__m128i x, int valid) const {
+  return valid_marks<Member>(static_cast<uint32_t>(_mm_movemask_epi8(
+                                 _mm_cmpeq_epi8(x, _mm256_castsi256_si128(c)))),
+                             valid);
+}
+
+// The first place in [from, size) of a character other than c, and the
+// last in [0, last] of a string of size characters: 32 characters at a time,
+// or 16 where the string is shorter.
+VANTREL_CPP_AVX2_CODE size_t forward_other_than(const char *d, size_t from,
+                                                size_t size, char c) {
+  const char_members members(c);
+  return size >= vector_width ? forward<false>(d, from, size, members)
+                              : forward16<false>(d, from, size, members);
+}
+
+VANTREL_CPP_AVX2_CODE size_t backward_other_than(const char *d, size_t last,
+                                                 size_t size, char c) {
+  const char_members members(c);
+  return last + 1 >= vector_width
+             ? backward<false>(d, last, members)
+             : backward16<false>(d, 0, last + 1, size, members);
 }
 
 // The set searches by member compares, over 32 or 16 characters at a time
@@ -1263,7 +1282,7 @@ size_t find_first_of(const std::string &s, const char *p, size_t pos,
 [[gnu::noinline]] size_t other_from(const char *d, size_t from, size_t size,
                                     char c) {
 #if defined(VANTREL_CPP_AVX2)
-  if (size - from >= vector_width && vector_code())
+  if (vector_code())
     return forward_other_than(d, from, size, c);
 #endif
   for (size_t i = from; i < size; ++i)
@@ -1304,11 +1323,15 @@ size_t find_last_of(const std::string &s, const char *p, size_t pos, size_t n) {
                                    s.size(), p, n);
 }
 
-// The last place in [0, last] of a character other than c.
-[[gnu::noinline]] size_t other_before(const char *d, size_t last, char c) {
+// The last place in [0, last] of a character other than c, in a string of
+// size characters.
+[[gnu::noinline]] size_t other_before(const char *d, size_t last, size_t size,
+                                      char c) {
 #if defined(VANTREL_CPP_AVX2)
-  if (last + 1 >= vector_width && vector_code())
-    return backward_other_than(d, last, c);
+  if (vector_code())
+    return backward_other_than(d, last, size, c);
+#else
+  (void)size;
 #endif
   for (size_t i = last + 1; i-- > 0;)
     if (d[i] != c)
@@ -1322,7 +1345,7 @@ size_t find_last_not_of_char(const std::string &s, char c, size_t pos) {
   const size_t last = std::min(pos, s.size() - 1);
   if (s[last] != c)
     return last;
-  return last > 0 ? other_before(s.data(), last - 1, c) : npos;
+  return last > 0 ? other_before(s.data(), last - 1, s.size(), c) : npos;
 }
 
 size_t find_last_not_of(const std::string &s, const char *p, size_t pos,
