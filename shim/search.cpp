@@ -52,6 +52,10 @@ private:
 // vector code.
 constexpr size_t vector_width = 32;
 
+// A set of at most this many characters is looked up in one word, and
+// compared member by member by the vector code.
+constexpr size_t few_set = 8;
+
 #if defined(VANTREL_CPP_AVX2)
 // The vector searches, for processors with AVX2 (asked once; the others,
 // and every processor when VANTREL_CPP_NO_VECTOR asks, take the plain loops).
@@ -140,9 +144,6 @@ template <bool High> struct set_members {
     return mask_of(_mm256_cmpeq_epi8(_mm256_and_si256(row, bit), bit));
   }
 };
-
-// A set of at most this many characters is compared member by member.
-constexpr size_t few_set = 8;
 
 // Marks the members of a set of at most Count characters among 32, by one
 // compare for each: no table to build.  A smaller set repeats its first
@@ -1163,23 +1164,41 @@ size_t find_first_of_char(const std::string &s, char c, size_t pos) {
 }
 
 // The set searches of n >= 2 characters.  The exported function tests the
-// bounds and hands the rest to one out-of-line function, a tail call, so a
-// search that ends at once pays for no frame, table or stack guard.  There
-// the vector code compares a set of up to 8 member by member from the
-// start; a larger set, and the plain code, look the first character up in
-// the set itself, where many searches end, before building anything.  The
-// vector code then compares chunks of a set of up to 64, and builds the
-// table only for a long search.
+// bounds and the character where the search starts, where many searches
+// end, and hands the rest to one out-of-line function, a tail call, so a
+// search that ends at once pays for no frame, table or stack guard.  A set
+// of up to 8 is looked up in one word, a larger one with memchr.  Then the
+// vector code compares a set of up to 8 member by member and one of up to
+// 64 by chunks, and builds the table only for a long search.
 
-// Whether c is one of the n characters at p, looked up without a table: a
-// loop for a few (cheaper than a call), memchr for more.
+// The n characters at p, 2 <= n <= 8, as the eight bytes of a word, each
+// one of them (a shorter set repeats some), read without reading past them.
+inline uint64_t set_word(const char *p, size_t n) {
+  if (n >= 4) {
+    uint32_t low = 0, high = 0;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    return uint64_t{low} | uint64_t{high} << 32;
+  }
+  uint16_t low = 0, high = 0;
+  std::memcpy(&low, p, 2);
+  std::memcpy(&high, p + n - 2, 2);
+  const uint64_t half = uint64_t{low} | uint64_t{high} << 16;
+  return half | half << 32;
+}
+
+// Whether c is one of the bytes of the word: some byte of word ^ c is zero,
+// which the borrow of subtracting 1 from each byte shows.
+inline bool in_word(char c, uint64_t word) {
+  constexpr uint64_t ones = 0x0101010101010101;
+  const uint64_t v = word ^ (ones * static_cast<unsigned char>(c));
+  return ((v - ones) & ~v & (ones << 7)) != 0;
+}
+
+// Whether c is one of the n characters at p, looked up without a table.
 inline bool in_set(char c, const char *p, size_t n) {
-  if (n > 8)
-    return std::memchr(p, c, n) != nullptr;
-  bool found = false;
-  for (size_t i = 0; i < n; ++i)
-    found |= p[i] == c;
-  return found;
+  return n <= few_set ? in_word(c, set_word(p, n))
+                      : std::memchr(p, c, n) != nullptr;
 }
 
 // The first position in [from, size) whose character is (Member) or is not
@@ -1215,14 +1234,11 @@ template <bool Member>
 }
 
 // The first position in [from, size), from < size, whose character is
-// (Member) or is not in the set.
+// (Member) or is not in the set: a tail call to the vector code or the
+// table.
 template <bool Member>
-[[gnu::noinline]] size_t first_in_set(const char *d, size_t from, size_t size,
-                                      const char *p, size_t n) {
-  if (in_set(d[from], p, n) == Member)
-    return from;
-  if (++from == size)
-    return npos;
+inline size_t rest_in_set(const char *d, size_t from, size_t size,
+                          const char *p, size_t n) {
 #if defined(VANTREL_CPP_AVX2)
   if (n <= set_chunks::capacity && vector_code())
     return forward_vector<Member>(d, from, size, p, n);
@@ -1230,15 +1246,11 @@ template <bool Member>
   return first_in_table<Member>(d, from, size, p, n);
 }
 
-// The last position in [0, last], last < size, whose character is (Member)
-// or is not in the set.
+// The last position in [0, last] whose character is (Member) or is not in
+// the set.
 template <bool Member>
-[[gnu::noinline]] size_t last_in_set(const char *d, size_t last, size_t size,
-                                     const char *p, size_t n) {
-  if (in_set(d[last], p, n) == Member)
-    return last;
-  if (last-- == 0)
-    return npos;
+inline size_t rest_before(const char *d, size_t last, size_t size,
+                          const char *p, size_t n) {
 #if defined(VANTREL_CPP_AVX2)
   if (n <= set_chunks::capacity && vector_code())
     return backward_vector<Member>(d, last, size, p, n);
@@ -1246,27 +1258,45 @@ template <bool Member>
   return last_in_table<Member>(d, last, p, n);
 }
 
-// The searches of a set of 2 or more characters from from or back from
-// last, each a tail call: a set of up to eight straight to the member
-// compares, any other past the test of the first character.
+// The set searches of more than 8 characters, whose first look-up calls
+// memchr and so needs a frame: out of line.
+template <bool Member>
+[[gnu::noinline]] size_t first_in_large_set(const char *d, size_t from,
+                                            size_t size, const char *p,
+                                            size_t n) {
+  if (in_set(d[from], p, n) == Member)
+    return from;
+  return from + 1 < size ? rest_in_set<Member>(d, from + 1, size, p, n) : npos;
+}
+
+template <bool Member>
+[[gnu::noinline]] size_t last_in_large_set(const char *d, size_t last,
+                                           size_t size, const char *p,
+                                           size_t n) {
+  if (in_set(d[last], p, n) == Member)
+    return last;
+  return last > 0 ? rest_before<Member>(d, last - 1, size, p, n) : npos;
+}
+
+// The set searches from from, from < size, or back from last, last < size.
 template <bool Member>
 inline size_t forward_set_search(const char *d, size_t from, size_t size,
                                  const char *p, size_t n) {
-#if defined(VANTREL_CPP_AVX2)
-  if (n <= few_set && vector_code())
-    return forward_vector<Member>(d, from, size, p, n);
-#endif
-  return first_in_set<Member>(d, from, size, p, n);
+  if (n > few_set)
+    return first_in_large_set<Member>(d, from, size, p, n);
+  if (in_word(d[from], set_word(p, n)) == Member)
+    return from;
+  return from + 1 < size ? rest_in_set<Member>(d, from + 1, size, p, n) : npos;
 }
 
 template <bool Member>
 inline size_t backward_set_search(const char *d, size_t last, size_t size,
                                   const char *p, size_t n) {
-#if defined(VANTREL_CPP_AVX2)
-  if (n <= few_set && vector_code())
-    return backward_vector<Member>(d, last, size, p, n);
-#endif
-  return last_in_set<Member>(d, last, size, p, n);
+  if (n > few_set)
+    return last_in_large_set<Member>(d, last, size, p, n);
+  if (in_word(d[last], set_word(p, n)) == Member)
+    return last;
+  return last > 0 ? rest_before<Member>(d, last - 1, size, p, n) : npos;
 }
 
 size_t find_first_of(const std::string &s, const char *p, size_t pos,
