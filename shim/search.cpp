@@ -1167,7 +1167,8 @@ size_t find_first_of_char(const std::string &s, char c, size_t pos) {
 // bounds and the character where the search starts, where many searches
 // end, and hands the rest to one out-of-line function, a tail call, so a
 // search that ends at once pays for no frame, table or stack guard.  A set
-// of up to 8 is looked up in one word, a larger one with memchr.  Then the
+// of up to 64 is looked up eight characters at a time, a larger one with
+// memchr.  Then the
 // vector code compares a set of up to 8 member by member and one of up to
 // 64 by chunks, and builds the table only for a long search.
 
@@ -1187,18 +1188,37 @@ inline uint64_t set_word(const char *p, size_t n) {
   return half | half << 32;
 }
 
-// Whether c is one of the bytes of the word: some byte of word ^ c is zero,
-// which the borrow of subtracting 1 from each byte shows.
-inline bool in_word(char c, uint64_t word) {
-  constexpr uint64_t ones = 0x0101010101010101;
-  const uint64_t v = word ^ (ones * static_cast<unsigned char>(c));
-  return ((v - ones) & ~v & (ones << 7)) != 0;
+constexpr uint64_t byte_ones = 0x0101010101010101;
+
+// Whether some byte of the word is zero, which the borrow of subtracting 1
+// from each byte shows.
+inline bool zero_byte(uint64_t v) {
+  return ((v - byte_ones) & ~v & (byte_ones << 7)) != 0;
 }
 
-// Whether c is one of the n characters at p, looked up without a table.
+// Whether c is one of the bytes of the word.
+inline bool in_word(char c, uint64_t word) {
+  return zero_byte(word ^ (byte_ones * static_cast<unsigned char>(c)));
+}
+
+// Whether c is one of the n characters at p, n >= 2, looked up without a
+// table: up to 64 eight at a time (the last eight ending with the set),
+// more by memchr.
 inline bool in_set(char c, const char *p, size_t n) {
-  return n <= few_set ? in_word(c, set_word(p, n))
-                      : std::memchr(p, c, n) != nullptr;
+  if (n <= few_set)
+    return in_word(c, set_word(p, n));
+  if (n > 64)
+    return std::memchr(p, c, n) != nullptr;
+  const uint64_t all = byte_ones * static_cast<unsigned char>(c);
+  auto at = [p](size_t k) {
+    uint64_t word = 0;
+    std::memcpy(&word, p + k, 8);
+    return word;
+  };
+  bool found = zero_byte(at(n - 8) ^ all);
+  for (size_t k = 0; k + 8 < n; k += 8)
+    found |= zero_byte(at(k) ^ all);
+  return found;
 }
 
 // The first position in [from, size) whose character is (Member) or is not
@@ -1258,7 +1278,7 @@ inline size_t rest_before(const char *d, size_t last, size_t size,
   return last_in_table<Member>(d, last, p, n);
 }
 
-// The set searches of more than 8 characters, whose first look-up calls
+// The set searches of more than 64 characters, whose first look-up calls
 // memchr and so needs a frame: out of line.
 template <bool Member>
 [[gnu::noinline]] size_t first_in_large_set(const char *d, size_t from,
@@ -1282,9 +1302,9 @@ template <bool Member>
 template <bool Member>
 inline size_t forward_set_search(const char *d, size_t from, size_t size,
                                  const char *p, size_t n) {
-  if (n > few_set)
+  if (n > 64)
     return first_in_large_set<Member>(d, from, size, p, n);
-  if (in_word(d[from], set_word(p, n)) == Member)
+  if (in_set(d[from], p, n) == Member)
     return from;
   return from + 1 < size ? rest_in_set<Member>(d, from + 1, size, p, n) : npos;
 }
@@ -1292,9 +1312,9 @@ inline size_t forward_set_search(const char *d, size_t from, size_t size,
 template <bool Member>
 inline size_t backward_set_search(const char *d, size_t last, size_t size,
                                   const char *p, size_t n) {
-  if (n > few_set)
+  if (n > 64)
     return last_in_large_set<Member>(d, last, size, p, n);
-  if (in_word(d[last], set_word(p, n)) == Member)
+  if (in_set(d[last], p, n) == Member)
     return last;
   return last > 0 ? rest_before<Member>(d, last - 1, size, p, n) : npos;
 }
