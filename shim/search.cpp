@@ -56,6 +56,10 @@ constexpr size_t vector_width = 32;
 // compared member by member by the vector code.
 constexpr size_t few_set = 8;
 
+// A set of at most this many is looked up eight characters at a time; a
+// larger one by memchr.
+constexpr size_t word_set = 64;
+
 #if defined(VANTREL_CPP_AVX2)
 // The vector searches, for processors with AVX2 (asked once; the others,
 // and every processor when VANTREL_CPP_NO_VECTOR asks, take the plain loops).
@@ -505,13 +509,11 @@ bool compared_by_members(size_t n, size_t length) {
   return n <= 2 || (n <= few_set && length <= set_chunks::reach);
 }
 
-// The first position in [from, size) whose character is (Member) or is not
-// in the set, by the table; out of line, since the table needs a frame.
+// The set search by the table, out of line (defined with the searches the
+// shim calls).
 template <bool Member>
-[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t forward_by_table(
-    const char *d, size_t from, size_t size, const char *p, size_t n) {
-  return forward_in_set<Member>(d, from, size, byte_set(p, n));
-}
+size_t first_in_table(const char *d, size_t from, size_t size, const char *p,
+                      size_t n);
 
 // The first position in [from, size) whose character is (Member) or is not
 // in the set of 9 to 64 characters, by the chunks over the first 256
@@ -551,7 +553,7 @@ template <bool Member>
              : forward_by_members<Member, few_set>(d, from, stop, p, n);
   if (found != npos || stop == size)
     return found;
-  return forward_by_table<Member>(d, stop, size, p, n);
+  return first_in_table<Member>(d, stop, size, p, n);
 }
 
 // The same backwards from last; the string has size characters.
@@ -1077,10 +1079,13 @@ size_t find_char(const std::string &s, char c, size_t pos) {
   return pos + 1 < s.size() ? char_from(s.data(), pos + 1, s.size(), c) : npos;
 }
 
-// Whether the n >= 2 characters at t are the pattern's, the far end first.
+// Whether the n >= 2 characters at t are the pattern's, where the end the
+// search found them by (the first, or backwards the last) is known to be:
+// the far end first, then the characters between.
+template <bool Backward = false>
 bool stands_at(const char *t, const char *p, size_t n) {
-  return t[n - 1] == p[n - 1] &&
-         (n == 2 || std::memcmp(t + 1, p + 1, n - 2) == 0);
+  const size_t far = Backward ? 0 : n - 1;
+  return t[far] == p[far] && (n == 2 || std::memcmp(t + 1, p + 1, n - 2) == 0);
 }
 
 // find of n >= 2 characters from from: the first place of the pattern's
@@ -1141,7 +1146,7 @@ size_t reverse_find_char(const std::string &s, char c, size_t pos) {
   if (hit == nullptr)
     return npos;
   const size_t c = at_of(hit, d, n - 1);
-  if (d[c] == p[0] && (n == 2 || std::memcmp(d + c + 1, p + 1, n - 2) == 0))
+  if (stands_at<true>(d + c, p, n))
     return c;
   return c > 0 ? reverse_find_pattern(d, c, p, n) : npos;
 }
@@ -1207,7 +1212,7 @@ inline bool in_word(char c, uint64_t word) {
 inline bool in_set(char c, const char *p, size_t n) {
   if (n <= few_set)
     return in_word(c, set_word(p, n));
-  if (n > 64)
+  if (n > word_set)
     return std::memchr(p, c, n) != nullptr;
   const uint64_t all = byte_ones * static_cast<unsigned char>(c);
   auto at = [p](size_t k) {
@@ -1302,7 +1307,7 @@ template <bool Member>
 template <bool Member>
 inline size_t forward_set_search(const char *d, size_t from, size_t size,
                                  const char *p, size_t n) {
-  if (n > 64)
+  if (n > word_set)
     return first_in_large_set<Member>(d, from, size, p, n);
   if (in_set(d[from], p, n) == Member)
     return from;
@@ -1312,7 +1317,7 @@ inline size_t forward_set_search(const char *d, size_t from, size_t size,
 template <bool Member>
 inline size_t backward_set_search(const char *d, size_t last, size_t size,
                                   const char *p, size_t n) {
-  if (n > 64)
+  if (n > word_set)
     return last_in_large_set<Member>(d, last, size, p, n);
   if (in_set(d[last], p, n) == Member)
     return last;
