@@ -60,6 +60,11 @@ constexpr size_t few_set = 8;
 // larger one by memchr.
 constexpr size_t word_set = 64;
 
+// From this many characters back, a backward scan for one character is left
+// to memrchr, which takes the widest vectors the processor has: over a long
+// string it runs at memchr's pace, faster than the 32-character blocks here.
+constexpr size_t long_scan = 1024;
+
 #if defined(VANTREL_CPP_AVX2)
 // The vector searches, for processors with AVX2 (asked once; the others,
 // and every processor when VANTREL_CPP_NO_VECTOR asks, take the plain loops).
@@ -1119,9 +1124,9 @@ size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
 // The last place of c in [0, last].
 [[gnu::noinline]] size_t char_before(const char *d, size_t last, char c) {
 #if defined(VANTREL_CPP_AVX2)
-  // Inline, since memrchr takes longer to reach the end of a string than
-  // memchr does its start.
-  if (last + 1 >= vector_width && vector_code())
+  // Below long_scan, the vector code here: memrchr takes longer to reach the
+  // end of a string than memchr does its start.
+  if (last + 1 >= vector_width && last + 1 < long_scan && vector_code())
     return backward_char(d, last, c);
 #endif
   const void *hit = ::memrchr(d, c, last + 1);
