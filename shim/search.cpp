@@ -172,8 +172,20 @@ template <size_t Count> struct few_members {
       any = _mm256_or_si256(any, _mm256_cmpeq_epi8(x, c[k]));
     return mask_of(any);
   }
+};
 
-  // The same for the first valid of 16 characters.
+// The same over 16 characters, for the short searches: the members are
+// broadcast into 16-character registers only, which on a short string
+// costs markedly less than the 32-character ones.
+template <size_t Count> struct few_members16 {
+  __m128i c[Count];
+
+  VANTREL_CPP_AVX2_CODE few_members16(const char *p, size_t n) {
+    for (size_t k = 0; k < Count; ++k)
+      c[k] = _mm_set1_epi8(p[k < n ? k : 0]);
+  }
+
+  // The marks of Member or not among the first valid of 16 characters.
   template <bool Member>
   VANTREL_CPP_AVX2_CODE uint32_t marks(__m128i x, int valid) const;
 };
@@ -449,23 +461,21 @@ private:
   bool has_nul_;
 };
 
-// The marks of Member or not among the first valid of 16 characters, by
-// the 16-character halves of the member compares.
-template <size_t Count>
-template <bool Member>
-VANTREL_CPP_AVX2_CODE uint32_t few_members<Count>::marks(__m128i x,
-                                                         int valid) const {
-  __m128i any = _mm_cmpeq_epi8(x, _mm256_castsi256_si128(c[0]));
-  for (size_t k = 1; k < Count; ++k)
-    any = _mm_or_si128(any, _mm_cmpeq_epi8(x, _mm256_castsi256_si128(c[k])));
-  return valid_marks<Member>(static_cast<uint32_t>(_mm_movemask_epi8(any)),
-                             valid);
-}
-
 template <bool Member>
 VANTREL_CPP_AVX2_CODE uint32_t char_members::marks(__m128i x, int valid) const {
   return valid_marks<Member>(static_cast<uint32_t>(_mm_movemask_epi8(
                                  _mm_cmpeq_epi8(x, _mm256_castsi256_si128(c)))),
+                             valid);
+}
+
+template <size_t Count>
+template <bool Member>
+VANTREL_CPP_AVX2_CODE uint32_t few_members16<Count>::marks(__m128i x,
+                                                           int valid) const {
+  __m128i any = _mm_cmpeq_epi8(x, c[0]);
+  for (size_t k = 1; k < Count; ++k)
+    any = _mm_or_si128(any, _mm_cmpeq_epi8(x, c[k]));
+  return valid_marks<Member>(static_cast<uint32_t>(_mm_movemask_epi8(any)),
                              valid);
 }
 
@@ -487,25 +497,48 @@ VANTREL_CPP_AVX2_CODE size_t backward_other_than(const char *d, size_t last,
              : backward16<false>(d, 0, last + 1, size, members);
 }
 
-// The set searches by member compares, over 32 or 16 characters at a time
-// as the string allows.
+// The set searches by member compares over more than 32 characters, 32 at
+// a time.
 template <bool Member, size_t Count>
 VANTREL_CPP_AVX2_CODE size_t forward_by_members(const char *d, size_t from,
                                                 size_t size, const char *p,
                                                 size_t n) {
-  const few_members<Count> members(p, n);
-  return size >= vector_width ? forward<Member>(d, from, size, members)
-                              : forward16<Member>(d, from, size, members);
+  return forward<Member>(d, from, size, few_members<Count>(p, n));
 }
 
 template <bool Member, size_t Count>
 VANTREL_CPP_AVX2_CODE size_t backward_by_members(const char *d, size_t last,
-                                                 size_t size, const char *p,
-                                                 size_t n) {
-  const few_members<Count> members(p, n);
-  return last + 1 >= vector_width
-             ? backward<Member>(d, last, members)
-             : backward16<Member>(d, 0, last + 1, size, members);
+                                                 const char *p, size_t n) {
+  return backward<Member>(d, last, few_members<Count>(p, n));
+}
+
+// Whether a set search of n characters over length characters is a short
+// one: a set of up to eight and at most 32 characters to examine, where
+// the search costs less than the choosing among the ways of the general
+// one and its frame.
+bool short_search(size_t n, size_t length) {
+  return n <= few_set && length <= vector_width;
+}
+
+// The short set searches: member compares over 16 characters at a time, in
+// functions of their own.
+template <bool Member>
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t forward_short(
+    const char *d, size_t from, size_t size, const char *p, size_t n) {
+  return n <= 2 ? forward16<Member>(d, from, size, few_members16<2>(p, n))
+         : n <= 4
+             ? forward16<Member>(d, from, size, few_members16<4>(p, n))
+             : forward16<Member>(d, from, size, few_members16<few_set>(p, n));
+}
+
+template <bool Member>
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t backward_short(
+    const char *d, size_t last, size_t size, const char *p, size_t n) {
+  const size_t end = last + 1;
+  return n <= 2   ? backward16<Member>(d, 0, end, size, few_members16<2>(p, n))
+         : n <= 4 ? backward16<Member>(d, 0, end, size, few_members16<4>(p, n))
+                  : backward16<Member>(d, 0, end, size,
+                                       few_members16<few_set>(p, n));
 }
 
 // A set of two is compared member by member all along; one of up to eight
@@ -582,9 +615,9 @@ template <bool Member>
 [[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t backward_vector(
     const char *d, size_t last, size_t size, const char *p, size_t n) {
   if (compared_by_members(n, last + 1))
-    return n <= 2   ? backward_by_members<Member, 2>(d, last, size, p, n)
-           : n <= 4 ? backward_by_members<Member, 4>(d, last, size, p, n)
-                    : backward_by_members<Member, few_set>(d, last, size, p, n);
+    return n <= 2   ? backward_by_members<Member, 2>(d, last, p, n)
+           : n <= 4 ? backward_by_members<Member, 4>(d, last, p, n)
+                    : backward_by_members<Member, few_set>(d, last, p, n);
   return backward_by_chunks<Member>(d, last, size, p, n);
 }
 #else
@@ -1213,8 +1246,9 @@ inline bool in_word(char c, uint64_t word) {
 
 // Whether c is one of the n characters at p, n >= 2, looked up without a
 // table: up to 64 eight at a time (the last eight ending with the set),
-// more by memchr.
-inline bool in_set(char c, const char *p, size_t n) {
+// more by memchr.  Always inline: the exported searches stay one function
+// that ends in a tail call.
+[[gnu::always_inline]] inline bool in_set(char c, const char *p, size_t n) {
   if (n <= few_set)
     return in_word(c, set_word(p, n));
   if (n > word_set)
@@ -1270,6 +1304,8 @@ template <bool Member>
 inline size_t rest_in_set(const char *d, size_t from, size_t size,
                           const char *p, size_t n) {
 #if defined(VANTREL_CPP_AVX2)
+  if (short_search(n, size - from) && vector_code())
+    return forward_short<Member>(d, from, size, p, n);
   if (n <= set_chunks::capacity && vector_code())
     return forward_vector<Member>(d, from, size, p, n);
 #endif
@@ -1282,6 +1318,8 @@ template <bool Member>
 inline size_t rest_before(const char *d, size_t last, size_t size,
                           const char *p, size_t n) {
 #if defined(VANTREL_CPP_AVX2)
+  if (short_search(n, last + 1) && vector_code())
+    return backward_short<Member>(d, last, size, p, n);
   if (n <= set_chunks::capacity && vector_code())
     return backward_vector<Member>(d, last, size, p, n);
 #endif
