@@ -513,9 +513,9 @@ VANTREL_CPP_AVX2_CODE size_t backward_by_members(const char *d, size_t last,
 }
 
 // Whether a set search of n characters over length characters is a short
-// one: a set of up to eight and at most 32 characters to examine, where
-// the search costs less than the choosing among the ways of the general
-// one and its frame.
+// one: a set of up to eight and at most 32 characters to examine.  Such a
+// search costs less than the general one's choice of way and its frame, so
+// it has functions of its own.
 bool short_search(size_t n, size_t length) {
   return n <= few_set && length <= vector_width;
 }
@@ -1211,9 +1211,9 @@ size_t find_first_of_char(const std::string &s, char c, size_t pos) {
 // end, and hands the rest to one out-of-line function, a tail call, so a
 // search that ends at once pays for no frame, table or stack guard.  A set
 // of up to 64 is looked up eight characters at a time, a larger one with
-// memchr.  Then the
-// vector code compares a set of up to 8 member by member and one of up to
-// 64 by chunks, and builds the table only for a long search.
+// memchr.  Then the vector code compares a set of up to 8 member by member
+// (over at most 32 characters in a small function of its own) and one of
+// up to 64 by chunks, and builds the table only for a long search.
 
 // The n characters at p, 2 <= n <= 8, as the eight bytes of a word, each
 // one of them (a shorter set repeats some), read without reading past them.
