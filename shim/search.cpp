@@ -571,11 +571,12 @@ template <bool Member>
 }
 
 // The first position in [from, size) whose character is (Member) or is not
-// in the set of 2 to 64 characters.  A set of two is compared member by
-// member all along; one of up to eight over the first 256 characters, where
-// most searches end, and by the table over a long rest; a larger one by the
-// chunks, then the table.  Out of line, as the exported function tail-calls
-// it.
+// in the set of 2 to 64 characters; a set of up to eight has more than 32
+// characters to examine (a shorter search is forward_short's).  A set of two
+// is compared member by member all along; one of up to eight over the first
+// 256 characters, where most searches end, and by the table over a long
+// rest; a larger one by the chunks, then the table.  Out of line, as the
+// exported function tail-calls it.
 template <bool Member>
 [[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t forward_vector(
     const char *d, size_t from, size_t size, const char *p, size_t n) {
@@ -609,8 +610,10 @@ template <bool Member>
 }
 
 // The last position in [0, last] whose character is (Member) or is not in
-// the set of 2 to 64 characters: by members over a short string (a set of
-// two over any), else by the chunks and the table.
+// the set of 2 to 64 characters; a set of up to eight has more than 32
+// characters to examine (a shorter search is backward_short's).  By members
+// over up to 256 characters (a set of two over any), else by the chunks and
+// the table.
 template <bool Member>
 [[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t backward_vector(
     const char *d, size_t last, size_t size, const char *p, size_t n) {
