@@ -2,9 +2,16 @@
 """Turns a run of vantrel_cpp_bench (JSON, with repetitions) into the table of
 verdicts and the data for the plot.
 
-    report.py RUN.json TABLE.txt PLOT.dat TITLES.txt [LABEL]
+    report.py RUN.json [RUN.json ...] TABLE.txt PLOT.dat TITLES.txt [LABEL]
 
 Every figure is the median over the interleaved repetitions, in CPU time.
+Given several runs (passes: separate processes, so each lays out its code
+and its strings afresh), a figure is the median of the passes' medians, and
+each row is judged on every pass too: the missed column then ends in
+"k/N", the number of the N passes in which the row missed a target, so a
+miss that every pass shows stands apart from one that the state of a run
+made (a row judged ok on the medians but missed in some passes shows
+"ok k/N").
 Ratios are "ours / theirs": below 1 is faster; ours is the package (pkg) and
 the C functions (c), each judged.  The floor is the row call_floor/empty: an
 empty exported function of a shared library built like this one, the least
@@ -85,6 +92,22 @@ def load(path):
             "calls": b.get("calls", 1.0),
         }
     return run["context"], order, results
+
+
+def combine(runs):
+    """One run's figures from several: per row and implementation, the
+    median of the runs' medians, over the rows that every run holds."""
+    context, order, _ = runs[0]
+    combined = {}
+    for key in order:
+        if not all(key in results for _, _, results in runs):
+            continue
+        combined[key] = {}
+        for impl, first in runs[0][2][key].items():
+            times = [results[key][impl]["ns"] for _, _, results in runs
+                     if impl in results[key]]
+            combined[key][impl] = dict(first, ns=statistics.median(times))
+    return context, [key for key in order if key in combined], combined
 
 
 def family_of(case):
@@ -244,7 +267,21 @@ def fmt_ns(v):
     return f"{v:.3g}" if v < 1000 else f"{v:.0f}"
 
 
-def section(family, keys, results, floor, plot):
+def floor_of(results):
+    return results.get(FLOOR_ROW, {}).get("empty", {}).get("ns")
+
+
+def judged(family, case, size, results, floor):
+    """The row's figures, with the best of the search peers, and the targets
+    it misses on them."""
+    v, calls = row_values(case, size, results, floor)
+    best = min((v[p] for p in ("std", "libc") if p in v), default=None)
+    if best is not None:
+        v["best"] = best
+    return v, judge(family, case, size, v, calls)
+
+
+def section(family, keys, results, floor, plot, passes):
     impls, ratios = COLUMNS[family]
     width = max(22, max(len(case) for case, _ in keys) + 1)
     header = (f"{'case':<{width}}{'size':>9}"
@@ -255,12 +292,16 @@ def section(family, keys, results, floor, plot):
     lines = [f"## {family}", header, "-" * len(header)]
     worst, missed_rows, missed_total = None, 0, 0
     points = {}
+    steady = 0
     for case, size in keys:
-        v, calls = row_values(case, size, results, floor)
-        best = min((v[p] for p in ("std", "libc") if p in v), default=None)
-        if best is not None:
-            v["best"] = best
-        missed, row_worst = judge(family, case, size, v, calls)
+        v, (missed, row_worst) = judged(family, case, size, results, floor)
+        tally = ""
+        if len(passes) > 1:
+            k = sum(bool(judged(family, case, size, r, floor_of(r))[1][0])
+                    for r in passes)
+            steady += bool(missed) and k == len(passes)
+            if missed or k:
+                tally = f" {k}/{len(passes)}"
         missed_total += len(missed)
         missed_rows += bool(missed)
         if row_worst and (worst is None or
@@ -274,7 +315,7 @@ def section(family, keys, results, floor, plot):
             f"{case:<{width}}{size:>9}"
             + "".join(f"{fmt_ns(v.get(i)):>10}" for i in impls)
             + "".join(f"{fmt_ratio(r(n, d)):>10}" for n, d in ratios)
-            + f"  {' '.join(missed) if missed else 'ok'}")
+            + f"  {' '.join(missed) if missed else 'ok'}{tally}")
         yard = yardstick(family, case, v)
         if size > 0 and yard:
             at = points.setdefault(size, {k: [] for k in PLOT_LINES})
@@ -289,9 +330,11 @@ def section(family, keys, results, floor, plot):
                     at[line].append(v[line] / yard)
     if worst:
         lines.append(f"# worst: {fmt_worst(*worst)}")
-    lines.append(f"# rows missing a target: {missed_rows} of {len(keys)}")
+    lines.append(f"# rows missing a target: {missed_rows} of {len(keys)}"
+                 + (f"; in every one of the {len(passes)} passes: {steady}"
+                    if len(passes) > 1 else ""))
     plot.append((family, points))
-    return lines, missed_total, worst
+    return lines, missed_total, worst, (missed_rows, steady)
 
 
 def twin_table(order, results):
@@ -329,15 +372,26 @@ def spread(values):
 
 
 def main():
-    run_path, table_path, plot_path, titles_path = sys.argv[1:5]
-    label = sys.argv[5] if len(sys.argv) > 5 else ""
-    context, order, results = load(run_path)
-    floor = results.get(FLOOR_ROW, {}).get("empty", {}).get("ns")
+    args = sys.argv[1:]
+    run_paths = []
+    while args and args[0].endswith(".json"):
+        run_paths.append(args.pop(0))
+    if not run_paths or len(args) < 3:
+        sys.exit(__doc__)
+    table_path, plot_path, titles_path = args[:3]
+    label = args[3] if len(args) > 3 else ""
+    runs = [load(path) for path in run_paths]
+    context, order, results = combine(runs) if len(runs) > 1 else runs[0]
+    passes = [r for _, _, r in runs]
+    floor = floor_of(results)
     lines = [f"# {context.get('date', '')}  {context.get('num_cpus')} CPUs at "
              f"{context.get('mhz_per_cpu')} MHz, load {context.get('load_avg')}"
              + (f"; {label}" if label else ""),
              "# medians of CPU time over interleaved repetitions; ratios are "
-             "ours / theirs (below 1 is faster)"]
+             "ours / theirs (below 1 is faster)"
+             + (f"; {len(runs)} passes, each figure the median of the passes' "
+                "medians, k/N the passes in which a row missed"
+                if len(runs) > 1 else "")]
     if floor is not None:
         lines.append(f"# the floor (call_floor/empty, an exported call that only returns): "
                      f"{fmt_ns(floor)} ns")
@@ -352,14 +406,17 @@ def main():
         elif family_of(key[0]) is not None:
             by_family[family_of(key[0])].append(key)
     plot, summary = [], []
-    all_missed = 0
+    all_missed = all_rows_missed = all_steady = 0
     rows = len(twins)
     for family in FAMILIES:
         keys = by_family[family]
         if not keys:
             continue
         rows += len(keys)
-        section_lines, missed, worst = section(family, keys, results, floor, plot)
+        section_lines, missed, worst, (rows_missed, rows_steady) = section(
+            family, keys, results, floor, plot, passes)
+        all_rows_missed += rows_missed
+        all_steady += rows_steady
         lines.append("")
         lines.extend(section_lines)
         all_missed += missed
@@ -374,7 +431,10 @@ def main():
     lines.append("# the worst row of each family: its ratio to the yardstick "
                  "nearest to missing or furthest past, and the ratio allowed")
     lines.extend(summary)
-    lines.append(f"# rows: {rows}; targets missed: {all_missed}")
+    lines.append(f"# rows: {rows}; targets missed: {all_missed}"
+                 + (f"; rows missing a target: {all_rows_missed}, in every "
+                    f"one of the {len(runs)} passes: {all_steady}"
+                    if len(runs) > 1 else ""))
     with open(table_path, "w") as f:
         f.write("\n".join(lines) + "\n")
     with open(plot_path, "w") as f:
