@@ -1248,14 +1248,29 @@ inline bool in_word(char c, uint64_t word) {
 }
 
 // Whether c is one of the n characters at p, n >= 2, looked up without a
-// table: up to 64 eight at a time (the last eight ending with the set),
-// more by memchr.  Always inline: the exported searches stay one function
-// that ends in a tail call.
+// table: up to 64 eight at a time (the last eight ending with the set) or,
+// from 16, sixteen at a time; more by memchr.  Always inline: the exported
+// searches stay one function that ends in a tail call.
 [[gnu::always_inline]] inline bool in_set(char c, const char *p, size_t n) {
   if (n <= few_set)
     return in_word(c, set_word(p, n));
   if (n > word_set)
     return std::memchr(p, c, n) != nullptr;
+#if defined(VANTREL_CPP_AVX2)
+  // From 16 members, compares of 16 at a time (SSE2, which every x86-64
+  // has; asked of vector_code all the same, so the plain code stays plain).
+  if (n >= 16 && vector_code()) {
+    const __m128i all = _mm_set1_epi8(c);
+    auto at = [p, all](size_t k) {
+      return _mm_cmpeq_epi8(
+          all, _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k)));
+    };
+    __m128i found = at(n - 16);
+    for (size_t k = 0; k + 16 < n; k += 16)
+      found = _mm_or_si128(found, at(k));
+    return _mm_movemask_epi8(found) != 0;
+  }
+#endif
   const uint64_t all = byte_ones * static_cast<unsigned char>(c);
   auto at = [p](size_t k) {
     uint64_t word = 0;
