@@ -1161,9 +1161,19 @@ size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
 [[gnu::noinline]] size_t char_before(const char *d, size_t last, char c) {
 #if defined(VANTREL_CPP_AVX2)
   // Below long_scan, the vector code here: memrchr takes longer to reach the
-  // end of a string than memchr does its start.
-  if (last + 1 >= vector_width && last + 1 < long_scan && vector_code())
-    return backward_char(d, last, c);
+  // end of a string than memchr does its start.  Above, the vector code
+  // still takes the nearest 128 characters, one step of its loop, where a
+  // backward search most often ends (the last '/' or '.' of a path), and
+  // memrchr the rest.
+  if (last + 1 >= vector_width && vector_code()) {
+    if (last + 1 < long_scan)
+      return backward_char(d, last, c);
+    const size_t near = last + 1 - 4 * vector_width;
+    const size_t found = backward_char(d + near, 4 * vector_width - 1, c);
+    if (found != npos)
+      return near + found;
+    last = near - 1;
+  }
 #endif
   const void *hit = ::memrchr(d, c, last + 1);
   return hit ? static_cast<size_t>(static_cast<const char *>(hit) - d) : npos;
