@@ -1145,6 +1145,51 @@ bool stands_at(const char *t, const char *p, size_t n) {
   return c + 1 < end ? find_pattern(d, size, c + 1, p, n) : npos;
 }
 
+#if defined(VANTREL_CPP_AVX2)
+// The characters of the last 16 of a string of size >= 16 that equal c, as
+// bits, from the first of them (SSE2, which every x86-64 has).
+inline uint32_t last16_marks(const char *d, size_t size, char c) {
+  const __m128i x =
+      _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + size - 16));
+  return static_cast<uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(c))));
+}
+
+// The candidates for a find of n >= 2 characters from from, where the
+// string has size >= 16 characters and from lies among its last 16, as bits
+// from from: the places of the character a short search looks for
+// (few_key), by one compare of those 16 characters.  A search of a short
+// string, or of the end of one, so calls no memchr.
+inline uint32_t last16_candidates(const char *d, size_t size, size_t from,
+                                  const char *p, size_t n) {
+  const size_t k = few_key<false>(p, n);
+  const uint32_t marks = last16_marks(d, size, p[k]) >> (from + 16 - size + k);
+  return marks & ((uint32_t{1} << (size - n + 1 - from)) - 1);
+}
+
+// The first of the candidates m (bits from from) where the pattern stands;
+// at most 16, each compared in full.
+[[gnu::noinline]] size_t first_candidate(const char *d, size_t from, uint32_t m,
+                                         const char *p, size_t n) {
+  for (; m != 0; m &= m - 1) {
+    const size_t c = from + static_cast<size_t>(__builtin_ctz(m));
+    if (std::memcmp(d + c, p, n) == 0)
+      return c;
+  }
+  return npos;
+}
+
+// find of n >= 2 characters from from, where the string has size >= 16
+// characters and from lies among its last 16.  Out of line, and calling out
+// only where there are candidates, so that neither the exported function
+// nor a search without candidates needs a frame.
+[[gnu::noinline]] size_t find_in_last16(const char *d, size_t size, size_t from,
+                                        const char *p, size_t n) {
+  const uint32_t m = last16_candidates(d, size, from, p, n);
+  return m != 0 ? first_candidate(d, from, m, p, n) : npos;
+}
+#endif
+
 size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
   const size_t size = s.size();
   if (n == 0)
@@ -1153,6 +1198,10 @@ size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
     return npos;
   if (n == 1)
     return find_char(s, *p, pos);
+#if defined(VANTREL_CPP_AVX2)
+  if (size >= 16 && size - pos <= 16 && vector_code())
+    return find_in_last16(s.data(), size, pos, p, n);
+#endif
   return common(p[0]) ? find_pattern(s.data(), size, pos, p, n)
                       : find_by_first(s.data(), size, pos, p, n);
 }
