@@ -1167,26 +1167,51 @@ inline uint32_t last16_candidates(const char *d, size_t size, size_t from,
   return marks & ((uint32_t{1} << (size - n + 1 - from)) - 1);
 }
 
-// The first of the candidates m (bits from from) where the pattern stands;
-// at most 16, each compared in full.
-[[gnu::noinline]] size_t first_candidate(const char *d, size_t from, uint32_t m,
-                                         const char *p, size_t n) {
-  for (; m != 0; m &= m - 1) {
+// Whether the 2 <= n <= 16 characters at t and p are the same, by two
+// overlapping reads of each (no call, so the searches below need no frame).
+inline bool same_short(const char *t, const char *p, size_t n) {
+  auto same = [t, p](size_t at, auto word) {
+    decltype(word) a = 0, b = 0;
+    std::memcpy(&a, t + at, sizeof a);
+    std::memcpy(&b, p + at, sizeof b);
+    return a == b;
+  };
+  if (n >= 8)
+    return same(0, uint64_t{}) && same(n - 8, uint64_t{});
+  if (n >= 4)
+    return same(0, uint32_t{}) && same(n - 4, uint32_t{});
+  return same(0, uint16_t{}) && t[n - 1] == p[n - 1];
+}
+
+// find of n >= 2 characters from from, where the string has size >= 16
+// characters and from lies among its last 16 (so n <= 16): each candidate
+// compared in full.  Out of line and calling nothing, so that neither it nor
+// the exported function needs a frame.
+[[gnu::noinline]] size_t find_in_last16(const char *d, size_t size, size_t from,
+                                        const char *p, size_t n) {
+  for (uint32_t m = last16_candidates(d, size, from, p, n); m != 0;
+       m &= m - 1) {
     const size_t c = from + static_cast<size_t>(__builtin_ctz(m));
-    if (std::memcmp(d + c, p, n) == 0)
+    if (same_short(d + c, p, n))
       return c;
   }
   return npos;
 }
 
-// find of n >= 2 characters from from, where the string has size >= 16
-// characters and from lies among its last 16.  Out of line, and calling out
-// only where there are candidates, so that neither the exported function
-// nor a search without candidates needs a frame.
-[[gnu::noinline]] size_t find_in_last16(const char *d, size_t size, size_t from,
-                                        const char *p, size_t n) {
-  const uint32_t m = last16_candidates(d, size, from, p, n);
-  return m != 0 ? first_candidate(d, from, m, p, n) : npos;
+// The same backwards: reverse_find of n >= 2 characters among the
+// candidates [0, end), where the string has size >= 16 characters and the
+// last candidate ends among its first 16, by one compare of those 16.
+[[gnu::noinline]] size_t reverse_find_in_first16(const char *d, size_t end,
+                                                 const char *p, size_t n) {
+  const size_t k = few_key<true>(p, n);
+  uint32_t m = last16_marks(d, 16, p[k]) >> k & ((uint32_t{1} << end) - 1);
+  while (m != 0) {
+    const unsigned c = 31 - static_cast<unsigned>(__builtin_clz(m));
+    if (same_short(d + c, p, n))
+      return c;
+    m &= ~(uint32_t{1} << c);
+  }
+  return npos;
 }
 #endif
 
@@ -1260,6 +1285,10 @@ size_t reverse_find(const std::string &s, const char *p, size_t pos, size_t n) {
   if (n == 1)
     return reverse_find_char(s, *p, pos);
   const size_t end = std::min(pos, size - n) + 1;
+#if defined(VANTREL_CPP_AVX2)
+  if (size >= 16 && end - 1 + n <= 16 && vector_code())
+    return reverse_find_in_first16(s.data(), end, p, n);
+#endif
   return common(p[n - 1]) ? reverse_find_pattern(s.data(), end, p, n)
                           : reverse_find_by_last(s.data(), end, p, n);
 }
