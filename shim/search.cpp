@@ -963,15 +963,17 @@ size_t at_of(const void *hit, const char *d, size_t offset) {
   return static_cast<size_t>(static_cast<const char *>(hit) - d) - offset;
 }
 
-// Each search first looks for the pattern's first character with memchr, as
-// std::string does (backwards: its last, with memrchr), and compares in full
-// where it stands; unless that character is a common one, or those places
-// come close together (four or more at under 128 characters each, or 32 for
-// the plain code).  Then it takes the pattern's rarest character instead,
-// and once that crowds too, the vector filter on the two rarest (or the
-// linear algorithm, without the vector code).  Every failed comparison
-// counts against the budget, which hands the rest to the linear algorithm,
-// so the time stays linear on any text.
+// A search within the last 16 characters (backwards: the first 16) of a
+// string of 16 or more marks its candidates there with one compare; see
+// find_in_last16.  Otherwise each search first looks for the pattern's first
+// character with memchr, as std::string does (backwards: its last, with
+// memrchr), and compares in full where it stands; unless that character is a
+// common one, or those places come close together (four or more at under 128
+// characters each, or 32 for the plain code).  Then it takes the pattern's
+// rarest character instead, and once that crowds too, the vector filter on the
+// two rarest (or the linear algorithm, without the vector code).  Every failed
+// comparison counts against the budget, which hands the rest to the linear
+// algorithm, so the time stays linear on any text.
 bool crowded(size_t hits, size_t covered) {
   return hits >= 4 && covered < (vector_code() ? 128 : 32) * hits;
 }
@@ -1200,7 +1202,8 @@ inline bool same_short(const char *t, const char *p, size_t n) {
 
 // The same backwards: reverse_find of n >= 2 characters among the
 // candidates [0, end), where the string has size >= 16 characters and the
-// last candidate ends among its first 16, by one compare of those 16.
+// last candidate ends among its first 16, by one compare of those 16 (the
+// last 16 of the string's first 16).
 [[gnu::noinline]] size_t reverse_find_in_first16(const char *d, size_t end,
                                                  const char *p, size_t n) {
   const size_t k = few_key<true>(p, n);
