@@ -1148,25 +1148,15 @@ bool stands_at(const char *t, const char *p, size_t n) {
 }
 
 #if defined(VANTREL_CPP_AVX2)
-// The characters of the last 16 of a string of size >= 16 that equal c, as
-// bits, from the first of them (SSE2, which every x86-64 has).
-inline uint32_t last16_marks(const char *d, size_t size, char c) {
-  const __m128i x =
-      _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + size - 16));
-  return static_cast<uint32_t>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(c))));
+// The compare of the 16 characters at at with c, and its marks as bits
+// from the first of them (SSE2, which every x86-64 has).
+inline __m128i equal16(const char *at, char c) {
+  return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at)),
+                        _mm_set1_epi8(c));
 }
 
-// The candidates for a find of n >= 2 characters from from, where the
-// string has size >= 16 characters and from lies among its last 16, as bits
-// from from: the places of the character a short search looks for
-// (few_key), by one compare of those 16 characters.  A search of a short
-// string, or of the end of one, so calls no memchr.
-inline uint32_t last16_candidates(const char *d, size_t size, size_t from,
-                                  const char *p, size_t n) {
-  const size_t k = few_key<false>(p, n);
-  const uint32_t marks = last16_marks(d, size, p[k]) >> (from + 16 - size + k);
-  return marks & ((uint32_t{1} << (size - n + 1 - from)) - 1);
+inline uint32_t marks16(const char *at, char c) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(equal16(at, c)));
 }
 
 // Whether the 2 <= n <= 16 characters at t and p are the same, by two
@@ -1186,13 +1176,17 @@ inline bool same_short(const char *t, const char *p, size_t n) {
 }
 
 // find of n >= 2 characters from from, where the string has size >= 16
-// characters and from lies among its last 16 (so n <= 16): each candidate
-// compared in full.  Out of line and calling nothing, so that neither it nor
-// the exported function needs a frame.
+// characters and from lies among its last 16 (so n <= 16).  One compare of
+// those 16 characters with the one a short search looks for (few_key) marks
+// the candidates, each then compared in full, so a search of a short
+// string, or of the end of one, calls no memchr.  Out of line and calling
+// nothing, so that neither it nor the exported function needs a frame.
 [[gnu::noinline]] size_t find_in_last16(const char *d, size_t size, size_t from,
                                         const char *p, size_t n) {
-  for (uint32_t m = last16_candidates(d, size, from, p, n); m != 0;
-       m &= m - 1) {
+  const size_t k = few_key<false>(p, n);
+  uint32_t m = marks16(d + size - 16, p[k]) >> (from + 16 - size + k) &
+               ((uint32_t{1} << (size - n + 1 - from)) - 1);
+  for (; m != 0; m &= m - 1) {
     const size_t c = from + static_cast<size_t>(__builtin_ctz(m));
     if (same_short(d + c, p, n))
       return c;
@@ -1202,12 +1196,11 @@ inline bool same_short(const char *t, const char *p, size_t n) {
 
 // The same backwards: reverse_find of n >= 2 characters among the
 // candidates [0, end), where the string has size >= 16 characters and the
-// last candidate ends among its first 16, by one compare of those 16 (the
-// last 16 of the string's first 16).
+// last candidate ends among its first 16, by one compare of those 16.
 [[gnu::noinline]] size_t reverse_find_in_first16(const char *d, size_t end,
                                                  const char *p, size_t n) {
   const size_t k = few_key<true>(p, n);
-  uint32_t m = last16_marks(d, 16, p[k]) >> k & ((uint32_t{1} << end) - 1);
+  uint32_t m = marks16(d, p[k]) >> k & ((uint32_t{1} << end) - 1);
   while (m != 0) {
     const unsigned c = 31 - static_cast<unsigned>(__builtin_clz(m));
     if (same_short(d + c, p, n))
@@ -1245,8 +1238,9 @@ size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
   if (last + 1 >= vector_width && vector_code()) {
     if (last + 1 < long_scan)
       return backward_char(d, last, c);
-    const size_t near = last + 1 - 4 * vector_width;
-    const size_t found = backward_char(d + near, 4 * vector_width - 1, c);
+    constexpr size_t nearest = 4 * vector_width;
+    const size_t near = last + 1 - nearest;
+    const size_t found = backward_char(d + near, nearest - 1, c);
     if (found != npos)
       return near + found;
     last = near - 1;
@@ -1351,14 +1345,9 @@ inline bool in_word(char c, uint64_t word) {
   // From 16 members, compares of 16 at a time (SSE2, which every x86-64
   // has; asked of vector_code all the same, so the plain code stays plain).
   if (n >= 16 && vector_code()) {
-    const __m128i all = _mm_set1_epi8(c);
-    auto at = [p, all](size_t k) {
-      return _mm_cmpeq_epi8(
-          all, _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k)));
-    };
-    __m128i found = at(n - 16);
+    __m128i found = equal16(p + n - 16, c);
     for (size_t k = 0; k + 16 < n; k += 16)
-      found = _mm_or_si128(found, at(k));
+      found = _mm_or_si128(found, equal16(p + k, c));
     return _mm_movemask_epi8(found) != 0;
   }
 #endif
