@@ -60,9 +60,11 @@ constexpr size_t few_set = 8;
 // larger one by memchr.
 constexpr size_t word_set = 64;
 
-// From this many characters back, a backward scan for one character is left
-// to memrchr, which takes the widest vectors the processor has: over a long
-// string it runs at memchr's pace, faster than the 32-character blocks here.
+// From this many characters back, the backward scan for one character
+// reads 32-byte boundaries of memory after its first 128 characters.  A read
+// that straddles a cache line costs double on some processors, which over a
+// long string halves the pace; over a short one, aligning costs more than
+// it saves.
 constexpr size_t long_scan = 1024;
 
 #if defined(VANTREL_CPP_AVX2)
@@ -281,27 +283,46 @@ VANTREL_CPP_AVX2_CODE size_t backward_in_set(const char *d, size_t last,
                        : backward<Member>(d, last, set_members<false>(rows));
 }
 
-// The last place of c in [0, last], last >= 31: four blocks at a time while
-// the string lasts, as memrchr runs over a long one.
+// The last place of c among the 128 characters before d + end, or npos.
+VANTREL_CPP_AVX2_CODE inline size_t last_in_128(const char *d, size_t end,
+                                                __m256i c) {
+  const char *block = d + end - 4 * vector_width;
+  const __m256i q0 = _mm256_cmpeq_epi8(load32(block), c);
+  const __m256i q1 = _mm256_cmpeq_epi8(load32(block + 32), c);
+  const __m256i q2 = _mm256_cmpeq_epi8(load32(block + 64), c);
+  const __m256i q3 = _mm256_cmpeq_epi8(load32(block + 96), c);
+  const __m256i any =
+      _mm256_or_si256(_mm256_or_si256(q0, q1), _mm256_or_si256(q2, q3));
+  if (_mm256_testz_si256(any, any) != 0)
+    return npos;
+  const uint64_t high = uint64_t{mask_of(q3)} << 32 | mask_of(q2);
+  if (high != 0)
+    return end - 1 - static_cast<size_t>(__builtin_clzll(high));
+  const uint64_t low = uint64_t{mask_of(q1)} << 32 | mask_of(q0);
+  return end - 2 * vector_width - 1 - static_cast<size_t>(__builtin_clzll(low));
+}
+
+// The last place of c in [0, last], last >= 31: 128 characters at a time
+// while the string lasts, as memrchr runs.  From long_scan characters, the
+// blocks after the first start on 32-byte boundaries of memory (the few
+// characters that the first block and the next both cover are tested
+// twice).
 VANTREL_CPP_AVX2_CODE size_t backward_char(const char *d, size_t last, char c) {
   const char_members members(c);
   size_t end = last + 1;
+  if (end >= long_scan) {
+    const size_t found = last_in_128(d, end, members.c);
+    if (found != npos)
+      return found;
+    end -= 4 * vector_width;
+    end +=
+        (vector_width - reinterpret_cast<uintptr_t>(d + end) % vector_width) %
+        vector_width;
+  }
   for (; end >= 4 * vector_width; end -= 4 * vector_width) {
-    const char *block = d + end - 4 * vector_width;
-    const __m256i q0 = _mm256_cmpeq_epi8(load32(block), members.c);
-    const __m256i q1 = _mm256_cmpeq_epi8(load32(block + 32), members.c);
-    const __m256i q2 = _mm256_cmpeq_epi8(load32(block + 64), members.c);
-    const __m256i q3 = _mm256_cmpeq_epi8(load32(block + 96), members.c);
-    const __m256i any =
-        _mm256_or_si256(_mm256_or_si256(q0, q1), _mm256_or_si256(q2, q3));
-    if (_mm256_testz_si256(any, any) != 0)
-      continue;
-    const uint64_t high = uint64_t{mask_of(q3)} << 32 | mask_of(q2);
-    if (high != 0)
-      return end - 1 - static_cast<size_t>(__builtin_clzll(high));
-    const uint64_t low = uint64_t{mask_of(q1)} << 32 | mask_of(q0);
-    return end - 2 * vector_width - 1 -
-           static_cast<size_t>(__builtin_clzll(low));
+    const size_t found = last_in_128(d, end, members.c);
+    if (found != npos)
+      return found;
   }
   return end == 0 ? npos
                   : backward<true>(d, std::max(end, vector_width) - 1, members);
@@ -1230,21 +1251,10 @@ size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
 // The last place of c in [0, last].
 [[gnu::noinline]] size_t char_before(const char *d, size_t last, char c) {
 #if defined(VANTREL_CPP_AVX2)
-  // Below long_scan, the vector code here: memrchr takes longer to reach the
-  // end of a string than memchr does its start.  Above, the vector code
-  // still takes the nearest 128 characters, one step of its loop, where a
-  // backward search most often ends (the last '/' or '.' of a path), and
-  // memrchr the rest.
-  if (last + 1 >= vector_width && vector_code()) {
-    if (last + 1 < long_scan)
-      return backward_char(d, last, c);
-    constexpr size_t nearest = 4 * vector_width;
-    const size_t near = last + 1 - nearest;
-    const size_t found = backward_char(d + near, nearest - 1, c);
-    if (found != npos)
-      return near + found;
-    last = near - 1;
-  }
+  // The vector code's own loop: memrchr is slow to start, and over a long
+  // string no faster.
+  if (last + 1 >= vector_width && vector_code())
+    return backward_char(d, last, c);
 #endif
   const void *hit = ::memrchr(d, c, last + 1);
   return hit ? static_cast<size_t>(static_cast<const char *>(hit) - d) : npos;

@@ -746,6 +746,44 @@ TEST(Search, PatternsAgreeWithTheStandardMembersOnGeneratedInputs) {
   EXPECT_EQ(diff.mismatches(), 0);
 }
 
+// One character unlike the rest at every place of a run of 'a', over
+// lengths that put the ends of the scans' 128-character steps at every
+// offset, and in a longer run, backwards from 32 places in turn, so that the
+// 32-byte boundaries the backward scan aligns its reads to fall at every
+// offset whatever the string's address: a scan that skips a character
+// where two steps meet misses it.
+TEST(Search, LoneCharacterIsFoundAtEveryPlace) {
+  differential diff;
+  auto each_place = [&diff](size_t length, auto &&search) {
+    std::string s(length, 'a');
+    for (size_t at = 0; at < length; ++at) {
+      s[at] = 'x';
+      const held h(s);
+      const std::string label =
+          "x at " + std::to_string(at) + " of " + std::to_string(length);
+      for (const search_family &f : families) {
+        const bool not_of = std::strstr(f.name, "not_of") != nullptr;
+        search(f, [&](size_t pos) {
+          diff.check(f, s, h, label, not_of ? "a" : "x", pos);
+        });
+      }
+      s[at] = 'a';
+    }
+  };
+  for (size_t length = 100; length <= 300; ++length)
+    each_place(length, [](const search_family &, auto &&from) {
+      from(0);
+      from(npos);
+    });
+  each_place(1100, [](const search_family &f, auto &&from) {
+    const bool backward = std::strstr(f.name, "reverse") != nullptr ||
+                          std::strstr(f.name, "last") != nullptr;
+    for (size_t pos = 1024; backward && pos < 1024 + 32; ++pos)
+      from(pos);
+  });
+  EXPECT_EQ(diff.mismatches(), 0);
+}
+
 // size distinct bytes: random ones with NUL among them, bytes above 127 only,
 // or a run of consecutive values from a random start.
 std::string distinct_set(size_t size, int kind, generator &random) {
