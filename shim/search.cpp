@@ -61,10 +61,9 @@ constexpr size_t few_set = 8;
 constexpr size_t word_set = 64;
 
 // From this many characters back, the backward scan for one character
-// reads 32-byte boundaries of memory after its first 128 characters.  A read
-// that straddles a cache line costs double on some processors, which over a
-// long string halves the pace; over a short one, aligning costs more than
-// it saves.
+// reads from 32-byte boundaries of memory after its first 128 characters,
+// so that no read straddles a cache line, which costs many processors a
+// second read; over a shorter string, aligning costs more than it saves.
 constexpr size_t long_scan = 1024;
 
 #if defined(VANTREL_CPP_AVX2)
