@@ -754,7 +754,8 @@ TEST(Search, PatternsAgreeWithTheStandardMembersOnGeneratedInputs) {
 // where two steps meet misses it.
 TEST(Search, LoneCharacterIsFoundAtEveryPlace) {
   differential diff;
-  auto each_place = [&diff](size_t length, auto &&search) {
+  // starts(f): the positions search f runs from.
+  auto each_place = [&diff](size_t length, auto &&starts) {
     std::string s(length, 'a');
     for (size_t at = 0; at < length; ++at) {
       s[at] = 'x';
@@ -763,23 +764,23 @@ TEST(Search, LoneCharacterIsFoundAtEveryPlace) {
           "x at " + std::to_string(at) + " of " + std::to_string(length);
       for (const search_family &f : families) {
         const bool not_of = std::strstr(f.name, "not_of") != nullptr;
-        search(f, [&](size_t pos) {
+        for (size_t pos : starts(f))
           diff.check(f, s, h, label, not_of ? "a" : "x", pos);
-        });
       }
       s[at] = 'a';
     }
   };
   for (size_t length = 100; length <= 300; ++length)
-    each_place(length, [](const search_family &, auto &&from) {
-      from(0);
-      from(npos);
+    each_place(length, [](const search_family &) {
+      return std::vector<size_t>{0, npos};
     });
-  each_place(1100, [](const search_family &f, auto &&from) {
-    const bool backward = std::strstr(f.name, "reverse") != nullptr ||
-                          std::strstr(f.name, "last") != nullptr;
-    for (size_t pos = 1024; backward && pos < 1024 + 32; ++pos)
-      from(pos);
+  each_place(1100, [](const search_family &f) {
+    std::vector<size_t> starts;
+    if (std::strstr(f.name, "reverse") != nullptr ||
+        std::strstr(f.name, "last") != nullptr)
+      for (size_t pos = 1024; pos < 1024 + 32; ++pos)
+        starts.push_back(pos);
+    return starts;
   });
   EXPECT_EQ(diff.mismatches(), 0);
 }
