@@ -660,23 +660,28 @@ template <typename Call> vantrel_cpp_status guarded(const Call &call) noexcept {
     checks VANTREL_CPP_RESULT(result) return guarded(                          \
         [&] { *result = vantrel_cpp_##name args; });                           \
   }
+// A search's twin is flattened: the search's choice of way is compiled into
+// it, as into the throwing form, so it reaches the search routine in one
+// call instead of through an out-of-line copy of that choice.
+#define VANTREL_CPP_SEARCH_TWIN(type, name, params, args, checks)              \
+  [[gnu::flatten]] VANTREL_CPP_TWIN_VALUE(type, name, params, args, checks)
 
 // The four forms of one search, and the three forms of one relation.
 #define VANTREL_CPP_SEARCH_TWINS(name)                                         \
-  VANTREL_CPP_TWIN_VALUE(size_t, name##_string,                                \
-                         (const handle *s, const handle *other, size_t pos),   \
-                         (s, other, pos),                                      \
-                         VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))      \
-  VANTREL_CPP_TWIN_VALUE(size_t, name##_text,                                  \
-                         (const handle *s, const char *text, size_t pos),      \
-                         (s, text, pos), VANTREL_CPP_STRING(s))                \
-  VANTREL_CPP_TWIN_VALUE(                                                      \
+  VANTREL_CPP_SEARCH_TWIN(size_t, name##_string,                               \
+                          (const handle *s, const handle *other, size_t pos),  \
+                          (s, other, pos),                                     \
+                          VANTREL_CPP_STRING(s) VANTREL_CPP_STRING(other))     \
+  VANTREL_CPP_SEARCH_TWIN(size_t, name##_text,                                 \
+                          (const handle *s, const char *text, size_t pos),     \
+                          (s, text, pos), VANTREL_CPP_STRING(s))               \
+  VANTREL_CPP_SEARCH_TWIN(                                                     \
       size_t, name##_buffer,                                                   \
       (const handle *s, const char *buffer, size_t pos, size_t count),         \
       (s, buffer, pos, count), VANTREL_CPP_STRING(s))                          \
-  VANTREL_CPP_TWIN_VALUE(size_t, name##_char,                                  \
-                         (const handle *s, char c, size_t pos), (s, c, pos),   \
-                         VANTREL_CPP_STRING(s))
+  VANTREL_CPP_SEARCH_TWIN(size_t, name##_char,                                 \
+                          (const handle *s, char c, size_t pos), (s, c, pos),  \
+                          VANTREL_CPP_STRING(s))
 #define VANTREL_CPP_RELATION_TWINS(name, op)                                   \
   VANTREL_CPP_TWIN_VALUE(bool, name##_strings,                                 \
                          (const handle *s, const handle *other), (s, other),   \
