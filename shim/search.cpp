@@ -66,6 +66,10 @@ constexpr size_t word_set = 64;
 // second read; over a shorter string, aligning costs more than it saves.
 constexpr size_t long_scan = 1024;
 
+// The backward pattern searches look for a character with memrchr over the
+// nearest this many characters, and with the backward scan beyond them.
+constexpr size_t near_reach = 1024;
+
 #if defined(VANTREL_CPP_AVX2)
 // The vector searches, for processors with AVX2 (asked once; the others,
 // and every processor when VANTREL_CPP_NO_VECTOR asks, take the plain loops).
@@ -983,6 +987,24 @@ size_t at_of(const void *hit, const char *d, size_t offset) {
   return static_cast<size_t>(static_cast<const char *>(hit) - d) - offset;
 }
 
+// The last place of c among the count characters at d, or null, for the
+// backward pattern searches: memrchr over the nearest near_reach of them,
+// where most of a search's hops end and memrchr ends them soonest; with the
+// vector code, the rest by the library's own backward scan, which over a
+// long stretch outpaces memrchr.
+const void *last_place(const char *d, char c, size_t count) {
+#if defined(VANTREL_CPP_AVX2)
+  if (count >= 2 * near_reach && vector_code()) {
+    const size_t far = count - near_reach;
+    if (const void *hit = ::memrchr(d + far, c, near_reach))
+      return hit;
+    const size_t found = backward_char(d, far - 1, c);
+    return found == npos ? nullptr : d + found;
+  }
+#endif
+  return ::memrchr(d, c, count);
+}
+
 // A search within the last 16 characters (backwards: the first 16) of a
 // string of 16 or more marks its candidates there with one compare; see
 // find_in_last16.  Otherwise each search first looks for the pattern's first
@@ -1096,7 +1118,7 @@ template <bool Backward> size_t few_key(const char *p, size_t n) {
       break;
     size_t hits = 1;
     for (; below > 0; ++hits) {
-      const void *hit = ::memrchr(d + k, p[k], below);
+      const void *hit = last_place(d + k, p[k], below);
       if (hit == nullptr)
         return npos;
       const size_t c = at_of(hit, d, k);
@@ -1273,7 +1295,7 @@ size_t reverse_find_char(const std::string &s, char c, size_t pos) {
 // forwards.
 [[gnu::noinline]] size_t reverse_find_by_last(const char *d, size_t end,
                                               const char *p, size_t n) {
-  const void *hit = ::memrchr(d + n - 1, p[n - 1], end);
+  const void *hit = last_place(d + n - 1, p[n - 1], end);
   if (hit == nullptr)
     return npos;
   const size_t c = at_of(hit, d, n - 1);

@@ -785,6 +785,32 @@ TEST(Search, LoneCharacterIsFoundAtEveryPlace) {
   EXPECT_EQ(diff.mismatches(), 0);
 }
 
+// A pattern of two characters unlike the rest at every place of a run of
+// 'a' long enough that a backward search gives the nearest stretch to
+// memrchr and scans the rest its own way; backwards from 32 places in turn,
+// so that where the two meet falls at every offset from the pattern: a
+// search that loses a character there misses the pattern.  The pattern's
+// last character is rare in one and common in the other, so both ways a
+// backward search picks the character it looks for take part.
+TEST(Search, PairIsFoundBackwardsAtEveryPlace) {
+  differential diff;
+  const search_family &f = family("reverse_find");
+  for (const std::string p : {"xy", "xe"}) {
+    std::string s(2300, 'a');
+    for (size_t at = 0; at + p.size() <= s.size(); ++at) {
+      s.replace(at, p.size(), p);
+      const held h(s);
+      const std::string label =
+          p + " at " + std::to_string(at) + " of " + std::to_string(s.size());
+      for (size_t pos = 2048; pos < 2048 + 32; ++pos)
+        diff.check(f, s, h, label, p, pos);
+      diff.check(f, s, h, label, p, npos);
+      s.replace(at, p.size(), p.size(), 'a');
+    }
+  }
+  EXPECT_EQ(diff.mismatches(), 0);
+}
+
 // size distinct bytes: random ones with NUL among them, bytes above 127 only,
 // or a run of consecutive values from a random start.
 std::string distinct_set(size_t size, int kind, generator &random) {
