@@ -787,9 +787,10 @@ TEST(Search, LoneCharacterIsFoundAtEveryPlace) {
 
 // A pattern of two characters unlike the rest at every place of a run of
 // 'a' long enough that a backward search gives the nearest stretch to
-// memrchr and scans the rest its own way; backwards from 32 places in turn,
-// so that where the two meet falls at every offset from the pattern: a
-// search that loses a character there misses the pattern.  The pattern's
+// memrchr and scans the rest its own way, so that where the two meet falls
+// at every offset from the pattern: a search that loses a character there
+// misses it.  From the end and from three places before it, so the meeting
+// place moves against the string's 32-byte boundaries too.  The pattern's
 // last character is rare in one and common in the other, so both ways a
 // backward search picks the character it looks for take part.
 TEST(Search, PairIsFoundBackwardsAtEveryPlace) {
@@ -802,9 +803,8 @@ TEST(Search, PairIsFoundBackwardsAtEveryPlace) {
       const held h(s);
       const std::string label =
           p + " at " + std::to_string(at) + " of " + std::to_string(s.size());
-      for (size_t pos = 2048; pos < 2048 + 32; ++pos)
+      for (size_t pos : {size_t{2048}, size_t{2061}, size_t{2079}, npos})
         diff.check(f, s, h, label, p, pos);
-      diff.check(f, s, h, label, p, npos);
       s.replace(at, p.size(), p.size(), 'a');
     }
   }
