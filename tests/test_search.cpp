@@ -746,6 +746,27 @@ TEST(Search, PatternsAgreeWithTheStandardMembersOnGeneratedInputs) {
   EXPECT_EQ(diff.mismatches(), 0);
 }
 
+// Puts `piece` at every place of a run of length 'a' characters and checks
+// each search of `searches` from each position of starts(f), for the
+// pattern or set pattern(f).
+template <typename Starts, typename Pattern>
+void check_at_every_place(differential &diff, size_t length,
+                          const std::string &piece,
+                          const std::vector<const search_family *> &searches,
+                          Starts starts, Pattern pattern) {
+  std::string s(length, 'a');
+  for (size_t at = 0; at + piece.size() <= length; ++at) {
+    s.replace(at, piece.size(), piece);
+    const held h(s);
+    const std::string label =
+        piece + " at " + std::to_string(at) + " of " + std::to_string(length);
+    for (const search_family *f : searches)
+      for (size_t pos : starts(*f))
+        diff.check(*f, s, h, label, pattern(*f), pos);
+    s.replace(at, piece.size(), piece.size(), 'a');
+  }
+}
+
 // One character unlike the rest at every place of a run of 'a', over
 // lengths that put the ends of the scans' 128-character steps at every
 // offset, and in a longer run, backwards from 32 places in turn, so that the
@@ -754,34 +775,30 @@ TEST(Search, PatternsAgreeWithTheStandardMembersOnGeneratedInputs) {
 // where two steps meet misses it.
 TEST(Search, LoneCharacterIsFoundAtEveryPlace) {
   differential diff;
-  // starts(f): the positions search f runs from.
-  auto each_place = [&diff](size_t length, auto &&starts) {
-    std::string s(length, 'a');
-    for (size_t at = 0; at < length; ++at) {
-      s[at] = 'x';
-      const held h(s);
-      const std::string label =
-          "x at " + std::to_string(at) + " of " + std::to_string(length);
-      for (const search_family &f : families) {
-        const bool not_of = std::strstr(f.name, "not_of") != nullptr;
-        for (size_t pos : starts(f))
-          diff.check(f, s, h, label, not_of ? "a" : "x", pos);
-      }
-      s[at] = 'a';
-    }
+  std::vector<const search_family *> all;
+  for (const search_family &f : families)
+    all.push_back(&f);
+  auto x_or_a = [](const search_family &f) {
+    return std::strstr(f.name, "not_of") != nullptr ? "a" : "x";
   };
   for (size_t length = 100; length <= 300; ++length)
-    each_place(length, [](const search_family &) {
-      return std::vector<size_t>{0, npos};
-    });
-  each_place(1100, [](const search_family &f) {
-    std::vector<size_t> starts;
-    if (std::strstr(f.name, "reverse") != nullptr ||
-        std::strstr(f.name, "last") != nullptr)
-      for (size_t pos = 1024; pos < 1024 + 32; ++pos)
-        starts.push_back(pos);
-    return starts;
-  });
+    check_at_every_place(
+        diff, length, "x", all,
+        [](const search_family &) {
+          return std::vector<size_t>{0, npos};
+        },
+        x_or_a);
+  check_at_every_place(
+      diff, 1100, "x", all,
+      [](const search_family &f) {
+        std::vector<size_t> starts;
+        if (std::strstr(f.name, "reverse") != nullptr ||
+            std::strstr(f.name, "last") != nullptr)
+          for (size_t pos = 1024; pos < 1024 + 32; ++pos)
+            starts.push_back(pos);
+        return starts;
+      },
+      x_or_a);
   EXPECT_EQ(diff.mismatches(), 0);
 }
 
@@ -795,19 +812,13 @@ TEST(Search, LoneCharacterIsFoundAtEveryPlace) {
 // backward search picks the character it looks for take part.
 TEST(Search, PairIsFoundBackwardsAtEveryPlace) {
   differential diff;
-  const search_family &f = family("reverse_find");
-  for (const std::string p : {"xy", "xe"}) {
-    std::string s(2300, 'a');
-    for (size_t at = 0; at + p.size() <= s.size(); ++at) {
-      s.replace(at, p.size(), p);
-      const held h(s);
-      const std::string label =
-          p + " at " + std::to_string(at) + " of " + std::to_string(s.size());
-      for (size_t pos : {size_t{2048}, size_t{2061}, size_t{2079}, npos})
-        diff.check(f, s, h, label, p, pos);
-      s.replace(at, p.size(), p.size(), 'a');
-    }
-  }
+  for (const std::string p : {"xy", "xe"})
+    check_at_every_place(
+        diff, 2300, p, {&family("reverse_find")},
+        [](const search_family &) {
+          return std::vector<size_t>{2048, 2061, 2079, npos};
+        },
+        [&p](const search_family &) { return p; });
   EXPECT_EQ(diff.mismatches(), 0);
 }
 
