@@ -1013,7 +1013,9 @@ const void *last_place(const char *d, char c, size_t count) {
 // common one, or those places come close together (four or more at under 128
 // characters each, or 32 for the plain code).  Then it takes the pattern's
 // rarest character instead, and once that crowds too, the vector filter on the
-// two rarest (or the linear algorithm, without the vector code).  Every failed
+// two rarest (or the linear algorithm, without the vector code); a long
+// pattern over a short stretch takes the filter as soon as its first
+// character has failed once (filtered_at_once).  Every failed
 // comparison counts against the budget, which hands the rest to the linear
 // algorithm, so the time stays linear on any text.
 bool crowded(size_t hits, size_t covered) {
@@ -1063,14 +1065,35 @@ template <bool Backward> size_t few_key(const char *p, size_t n) {
                      : 0);
 }
 
-// find of n >= 2 characters among the candidates [from, size - n].
+// Whether a search of a long pattern among few candidates, whose first
+// character (not a common one) has already stood at a place where the
+// pattern did not, goes to the vector filter at once: a pattern of 16 or
+// more characters, at most 1024 candidates.  On a text that defeats the
+// table of ranks (random letters, say), the first character and then the
+// rarest stand every few places, each found by a call of its own, while the
+// pair of rarest passes the filter at few places.
+bool filtered_at_once(bool first_failed, size_t n, size_t candidates) {
+  return first_failed && n >= 16 && candidates <= 1024 && vector_code();
+}
+
+// find of n >= 2 characters among the candidates [from, size - n];
+// first_failed tells that the first character stood at from - 1.
 [[gnu::noinline]] size_t find_pattern(const char *d, size_t size, size_t from,
-                                      const char *p, size_t n) {
+                                      const char *p, size_t n,
+                                      bool first_failed = false) {
   const size_t end = size - n + 1;
   if (end - from < vector_width)
     return find_few(d, from, end, p, n, few_key<false>(p, n));
   budget work(p, n);
   const size_t limit = weighed(n, end - from);
+#if defined(VANTREL_CPP_AVX2)
+  if (filtered_at_once(first_failed, n, end - from))
+    return find_filtered(
+        d, size, from, from, end, p, n,
+        rarest_pair<false>(p, n, limit, rarest<false>(p, n, limit)), work);
+#else
+  (void)first_failed;
+#endif
   size_t at = from, first = 0;
   // The first character, then the rarest, each until its places crowd.
   for (bool by_first = !common(p[0]); at < end; by_first = false) {
@@ -1104,13 +1127,23 @@ template <bool Backward> size_t few_key(const char *p, size_t n) {
   return find_linear(d, size, at, p, n);
 }
 
-// reverse_find of n >= 2 characters among the candidates [0, end).
+// reverse_find of n >= 2 characters among the candidates [0, end);
+// last_failed tells that the last character stood at end.
 [[gnu::noinline]] size_t reverse_find_pattern(const char *d, size_t end,
-                                              const char *p, size_t n) {
+                                              const char *p, size_t n,
+                                              bool last_failed = false) {
   if (end < vector_width)
     return reverse_find_few(d, end, p, n, few_key<true>(p, n));
   budget work(p, n);
   const size_t limit = weighed(n, end);
+#if defined(VANTREL_CPP_AVX2)
+  if (filtered_at_once(last_failed, n, end))
+    return reverse_find_filtered(
+        d, end, end, p, n,
+        rarest_pair<true>(p, n, limit, rarest<true>(p, n, limit)), work);
+#else
+  (void)last_failed;
+#endif
   size_t below = end, first = n - 1;
   for (bool by_last = !common(p[n - 1]); below > 0; by_last = false) {
     const size_t k = by_last ? n - 1 : first = rarest<true>(p, n, limit);
@@ -1186,7 +1219,7 @@ bool stands_at(const char *t, const char *p, size_t n) {
   const size_t c = at_of(hit, d, 0);
   if (stands_at(d + c, p, n))
     return c;
-  return c + 1 < end ? find_pattern(d, size, c + 1, p, n) : npos;
+  return c + 1 < end ? find_pattern(d, size, c + 1, p, n, true) : npos;
 }
 
 #if defined(VANTREL_CPP_AVX2)
@@ -1301,7 +1334,7 @@ size_t reverse_find_char(const std::string &s, char c, size_t pos) {
   const size_t c = at_of(hit, d, n - 1);
   if (stands_at<true>(d + c, p, n))
     return c;
-  return c > 0 ? reverse_find_pattern(d, c, p, n) : npos;
+  return c > 0 ? reverse_find_pattern(d, c, p, n, true) : npos;
 }
 
 size_t reverse_find(const std::string &s, const char *p, size_t pos, size_t n) {
