@@ -1078,9 +1078,9 @@ bool filtered_at_once(bool first_failed, size_t n, size_t candidates) {
 
 // find of n >= 2 characters among the candidates [from, size - n];
 // first_failed tells that the first character stood at from - 1.
-[[gnu::noinline]] size_t find_pattern(const char *d, size_t size, size_t from,
-                                      const char *p, size_t n,
-                                      bool first_failed = false) {
+[[gnu::noinline]] size_t
+find_pattern(const char *d, size_t size, size_t from, const char *p, size_t n,
+             [[maybe_unused]] bool first_failed = false) {
   const size_t end = size - n + 1;
   if (end - from < vector_width)
     return find_few(d, from, end, p, n, few_key<false>(p, n));
@@ -1091,8 +1091,6 @@ bool filtered_at_once(bool first_failed, size_t n, size_t candidates) {
     return find_filtered(
         d, size, from, from, end, p, n,
         rarest_pair<false>(p, n, limit, rarest<false>(p, n, limit)), work);
-#else
-  (void)first_failed;
 #endif
   size_t at = from, first = 0;
   // The first character, then the rarest, each until its places crowd.
@@ -1129,9 +1127,9 @@ bool filtered_at_once(bool first_failed, size_t n, size_t candidates) {
 
 // reverse_find of n >= 2 characters among the candidates [0, end);
 // last_failed tells that the last character stood at end.
-[[gnu::noinline]] size_t reverse_find_pattern(const char *d, size_t end,
-                                              const char *p, size_t n,
-                                              bool last_failed = false) {
+[[gnu::noinline]] size_t
+reverse_find_pattern(const char *d, size_t end, const char *p, size_t n,
+                     [[maybe_unused]] bool last_failed = false) {
   if (end < vector_width)
     return reverse_find_few(d, end, p, n, few_key<true>(p, n));
   budget work(p, n);
@@ -1141,8 +1139,6 @@ bool filtered_at_once(bool first_failed, size_t n, size_t candidates) {
     return reverse_find_filtered(
         d, end, end, p, n,
         rarest_pair<true>(p, n, limit, rarest<true>(p, n, limit)), work);
-#else
-  (void)last_failed;
 #endif
   size_t below = end, first = n - 1;
   for (bool by_last = !common(p[n - 1]); below > 0; by_last = false) {
