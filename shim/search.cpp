@@ -67,7 +67,8 @@ constexpr size_t word_set = 64;
 constexpr size_t long_scan = 1024;
 
 // The backward pattern searches look for a character with memrchr over the
-// nearest this many characters, and with the backward scan beyond them.
+// nearest this many characters, and with the backward scan beyond them
+// where that is the vector code's own loop.
 constexpr size_t near_reach = 1024;
 
 #if defined(VANTREL_CPP_AVX2)
@@ -97,6 +98,27 @@ bool vector_code_wanted() {
 const bool vector_code_used = vector_code_wanted();
 
 inline bool vector_code() { return vector_code_used; }
+
+// From long_scan characters, the backward scan for one character is
+// glibc's memrchr on Intel processors and the vector code's own loop on the
+// others: over 64 KiB, memrchr was the faster on a shared Intel Xeon
+// (0.82-0.90x the loop's time) and the slower on a shared AMD EPYC
+// (1.10-1.23x).
+// Below long_scan the loop is the faster on both.  VANTREL_CPP_LONG_SCAN set
+// to "memrchr" or "loop" asks for one of them on any processor, so that
+// both can be tested and measured anywhere; read once, when the library is
+// loaded.
+bool long_scans_by_memrchr_wanted() {
+  const char *value = std::getenv("VANTREL_CPP_LONG_SCAN");
+  if (value != nullptr && std::strcmp(value, "memrchr") == 0)
+    return true;
+  if (value != nullptr && std::strcmp(value, "loop") == 0)
+    return false;
+  __builtin_cpu_init();
+  return __builtin_cpu_is("intel");
+}
+
+const bool long_scans_by_memrchr = long_scans_by_memrchr_wanted();
 
 VANTREL_CPP_AVX2_CODE inline __m256i load32(const char *p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
@@ -989,12 +1011,11 @@ size_t at_of(const void *hit, const char *d, size_t offset) {
 
 // The last place of c among the count characters at d, or null, for the
 // backward pattern searches: memrchr over the nearest near_reach of them,
-// where most of a search's hops end and memrchr ends them soonest; with the
-// vector code, the rest by the library's own backward scan, which over a
-// long stretch outpaces memrchr.
+// where most of a search's hops end and memrchr ends them soonest; where
+// long scans are the vector code's own loop, the rest by that loop.
 const void *last_place(const char *d, char c, size_t count) {
 #if defined(VANTREL_CPP_AVX2)
-  if (count >= 2 * near_reach && vector_code()) {
+  if (count >= 2 * near_reach && vector_code() && !long_scans_by_memrchr) {
     const size_t far = count - near_reach;
     if (const void *hit = ::memrchr(d + far, c, near_reach))
       return hit;
@@ -1301,9 +1322,10 @@ size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
 // The last place of c in [0, last].
 [[gnu::noinline]] size_t char_before(const char *d, size_t last, char c) {
 #if defined(VANTREL_CPP_AVX2)
-  // The vector code's own loop: memrchr is slow to start, and over a long
-  // string no faster.
-  if (last + 1 >= vector_width && vector_code())
+  // The vector code's own loop, as memrchr is slow to start; from long_scan
+  // characters, the loop or memrchr by the processor.
+  if (last + 1 >= vector_width && vector_code() &&
+      (last + 1 < long_scan || !long_scans_by_memrchr))
     return backward_char(d, last, c);
 #endif
   const void *hit = ::memrchr(d, c, last + 1);

@@ -541,8 +541,9 @@ TEST(Search, DifferentialAgainstTheStandardMembers) {
 // Periodic, textual and random strings of every length to 300 and a few long
 // ones, patterns that hit, nearly hit and miss, and sets of 0 to 256 distinct
 // bytes, from every start position.  The check scripts run this suite once
-// as built and once with VANTREL_CPP_NO_VECTOR=1, so the vector code and the
-// plain code both answer.
+// as built, once with VANTREL_CPP_NO_VECTOR=1, and once with each value of
+// VANTREL_CPP_LONG_SCAN, so the vector code and the plain code both answer,
+// and both ways of scanning a long string backwards for one character.
 
 // Pattern and set bytes are placed flush against a page the process may not
 // read, after them or before them, so a search that reads one byte outside
@@ -772,7 +773,8 @@ void check_at_every_place(differential &diff, size_t length,
 // offset, and in a longer run, backwards from 32 places in turn, so that the
 // 32-byte boundaries the backward scan aligns its reads to fall at every
 // offset whatever the string's address: a scan that skips a character
-// where two steps meet misses it.
+// where two steps meet misses it (the loop's aligned reads are taken where
+// long scans are the loop's: VANTREL_CPP_LONG_SCAN=loop on any processor).
 TEST(Search, LoneCharacterIsFoundAtEveryPlace) {
   differential diff;
   std::vector<const search_family *> all;
@@ -804,12 +806,13 @@ TEST(Search, LoneCharacterIsFoundAtEveryPlace) {
 
 // A pattern of two characters unlike the rest at every place of a run of
 // 'a' long enough that a backward search gives the nearest stretch to
-// memrchr and scans the rest its own way, so that where the two meet falls
-// at every offset from the pattern: a search that loses a character there
-// misses it.  From the end and from three places before it, so the meeting
-// place moves against the string's 32-byte boundaries too.  The pattern's
-// last character is rare in one and common in the other, so both ways a
-// backward search picks the character it looks for take part.
+// memrchr and, where long scans are the loop's, scans the rest its own way,
+// so that where the two meet falls at every offset from the pattern: a
+// search that loses a character there misses it.  From the end and from
+// three places before it, so the meeting place moves against the string's
+// 32-byte boundaries too.  The pattern's last character is rare in one and
+// common in the other, so both ways a backward search picks the character
+// it looks for take part.
 TEST(Search, PairIsFoundBackwardsAtEveryPlace) {
   differential diff;
   for (const std::string p : {"xy", "xe"})

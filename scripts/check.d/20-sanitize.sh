@@ -16,3 +16,10 @@ VANTREL_CPP_NO_VECTOR=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$VANTREL_CPP_JOBS" \
   -R '^Search\.'
+# And with each way of scanning a long string backwards for one character.
+for scan in loop memrchr; do
+  VANTREL_CPP_LONG_SCAN=$scan ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build/sanitize --output-on-failure -j "$VANTREL_CPP_JOBS" \
+    -R '^Search\.'
+done
