@@ -22,6 +22,9 @@ function(vantrel_cpp_setup_library target)
   if(VANTREL_CPP_HARDEN)
     vantrel_cpp_harden(${target})
   endif()
+  if(VANTREL_CPP_ALIGN_BRANCHES)
+    vantrel_cpp_align_branches(${target})
+  endif()
 
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "STATIC_LIBRARY")
@@ -115,5 +118,32 @@ function(vantrel_cpp_harden target)
     # must be given the code-generation flags again.
     target_link_options(${target} PRIVATE ${found}
       -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
+  endif()
+endfunction()
+
+# On x86-64, no jump, nor compare fused with its jump, may cross or end on a
+# 32-byte boundary.  On Intel's Skylake-derived processors the microcode for
+# their jump erratum stops caching the decoded instructions of any 32-byte
+# block that holds such a jump, so a hot loop or a search's entry that
+# happens to straddle one runs from the slow decoders, and how fast a build
+# is would depend on where the linker put each function.  Elsewhere the
+# padding costs only size (1.5% of the library).  GCC passes the option to
+# the assembler (and its link-time optimisation takes it from the objects);
+# clang takes it itself, for the objects it compiles (its link-time code
+# generation goes without).
+function(vantrel_cpp_align_branches target)
+  if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    return()
+  endif()
+  check_cxx_compiler_flag(-mbranches-within-32B-boundaries
+    VANTREL_CPP_HAS_BRANCHES_WITHIN_32B)
+  if(VANTREL_CPP_HAS_BRANCHES_WITHIN_32B)
+    target_compile_options(${target} PRIVATE -mbranches-within-32B-boundaries)
+    return()
+  endif()
+  set(flag -Wa,-mbranches-within-32B-boundaries)
+  check_cxx_compiler_flag(${flag} VANTREL_CPP_HAS_AS_BRANCHES_WITHIN_32B)
+  if(VANTREL_CPP_HAS_AS_BRANCHES_WITHIN_32B)
+    target_compile_options(${target} PRIVATE ${flag})
   endif()
 endfunction()
