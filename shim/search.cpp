@@ -99,15 +99,14 @@ const bool vector_code_used = vector_code_wanted();
 
 inline bool vector_code() { return vector_code_used; }
 
-// From long_scan characters, the backward scan for one character is
-// glibc's memrchr on Intel processors and the vector code's own loop on the
+// From long_scan characters, the vector code's backward scan for one
+// character is glibc's memrchr on Intel processors and its own loop on the
 // others: over 64 KiB, memrchr was the faster on a shared Intel Xeon
 // (0.82-0.90x the loop's time) and the slower on a shared AMD EPYC
-// (1.10-1.23x).
-// Below long_scan the loop is the faster on both.  VANTREL_CPP_LONG_SCAN set
-// to "memrchr" or "loop" asks for one of them on any processor, so that
-// both can be tested and measured anywhere; read once, when the library is
-// loaded.
+// (1.10-1.23x); below long_scan the loop is the faster on both.
+// VANTREL_CPP_LONG_SCAN set to "memrchr" or "loop" asks for one of them on
+// any processor with the vector code, so that both can be tested and
+// measured anywhere; read once, when the library is loaded.
 bool long_scans_by_memrchr_wanted() {
   const char *value = std::getenv("VANTREL_CPP_LONG_SCAN");
   if (value != nullptr && std::strcmp(value, "memrchr") == 0)
