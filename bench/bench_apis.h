@@ -156,7 +156,10 @@ struct pkg_api {
 };
 
 // The C functions, as a C client calls them.  A C client makes a string from
-// a buffer with two calls: an empty string, then the buffer appended.
+// a buffer with two calls: an empty string, then the buffer appended.  Each
+// call is handed the address of the caller's own record, as a C client passes
+// &s; a copy of the record made for the call would add a store and a
+// dependent load to every row.
 struct c_api {
   static constexpr const char *name = "c";
   static constexpr int make_calls = 2;
@@ -168,26 +171,26 @@ struct c_api {
     vantrel_cpp_append_buffer(&s, t.data(), t.size());
     return s;
   }
-  static string copy(string s) {
+  static string copy(const string &s) {
     string r;
     vantrel_cpp_init(&r);
     vantrel_cpp_assign_string(&r, &s);
     return r;
   }
-  static string substr(string s, std::size_t pos, std::size_t n) {
+  static string substr(const string &s, std::size_t pos, std::size_t n) {
     string r;
     vantrel_cpp_substr(&r, &s, pos, n);
     return r;
   }
   static void release(string &s) { vantrel_cpp_destroy(&s); }
-  static std::string_view view(string s) {
+  static std::string_view view(const string &s) {
     return {vantrel_cpp_data(&s), vantrel_cpp_size(&s)};
   }
 
   static std::size_t npos() { return vantrel_cpp_npos(); }
-  static std::size_t size(string s) { return vantrel_cpp_size(&s); }
-  static bool empty(string s) { return vantrel_cpp_empty(&s); }
-  static char char_at(string s, std::size_t i) {
+  static std::size_t size(const string &s) { return vantrel_cpp_size(&s); }
+  static bool empty(const string &s) { return vantrel_cpp_empty(&s); }
+  static char char_at(const string &s, std::size_t i) {
     return vantrel_cpp_char_at(&s, i);
   }
 
@@ -207,30 +210,33 @@ struct c_api {
     vantrel_cpp_replace_buffer(&s, pos, n, t.data(), t.size());
   }
 
-  static std::size_t find(string s, std::string_view p) {
+  static std::size_t find(const string &s, std::string_view p) {
     return vantrel_cpp_find_buffer(&s, p.data(), 0, p.size());
   }
-  static std::size_t reverse_find(string s, std::string_view p) {
+  static std::size_t reverse_find(const string &s, std::string_view p) {
     return vantrel_cpp_reverse_find_buffer(&s, p.data(), VANTREL_CPP_NPOS,
                                            p.size());
   }
-  static std::size_t find_first_of(string s, const std::string &set) {
+  static std::size_t find_first_of(const string &s, const std::string &set) {
     return vantrel_cpp_find_first_of_buffer(&s, set.data(), 0, set.size());
   }
-  static std::size_t find_first_not_of(string s, const std::string &set) {
+  static std::size_t find_first_not_of(const string &s,
+                                       const std::string &set) {
     return vantrel_cpp_find_first_not_of_buffer(&s, set.data(), 0, set.size());
   }
-  static std::size_t find_last_of(string s, const std::string &set) {
+  static std::size_t find_last_of(const string &s, const std::string &set) {
     return vantrel_cpp_find_last_of_buffer(&s, set.data(), VANTREL_CPP_NPOS,
                                            set.size());
   }
-  static std::size_t find_last_not_of(string s, const std::string &set) {
+  static std::size_t find_last_not_of(const string &s, const std::string &set) {
     return vantrel_cpp_find_last_not_of_buffer(&s, set.data(), VANTREL_CPP_NPOS,
                                                set.size());
   }
 
-  static int compare(string a, string b) { return vantrel_cpp_compare(&a, &b); }
-  static bool equal(string a, string b) {
+  static int compare(const string &a, const string &b) {
+    return vantrel_cpp_compare(&a, &b);
+  }
+  static bool equal(const string &a, const string &b) {
     return vantrel_cpp_eq_strings(&a, &b);
   }
 };
