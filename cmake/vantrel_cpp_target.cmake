@@ -121,16 +121,19 @@ function(vantrel_cpp_harden target)
   endif()
 endfunction()
 
-# On x86-64, no jump, nor compare fused with its jump, may cross or end on a
-# 32-byte boundary.  On Intel's Skylake-derived processors the microcode for
-# their jump erratum stops caching the decoded instructions of any 32-byte
-# block that holds such a jump, so a hot loop or a search's entry that
-# happens to straddle one runs from the slow decoders, and how fast a build
-# is would depend on where the linker put each function.  Elsewhere the
-# padding costs only size (1.5% of the library).  GCC passes the option to
-# the assembler (and its link-time optimisation takes it from the objects);
-# clang takes it itself, for the objects it compiles (its link-time code
-# generation goes without).
+# On x86-64, no jump of any kind (conditional, fused with its compare,
+# direct, indirect, call or return) may cross or end on a 32-byte boundary.
+# On Intel's Skylake-derived processors the microcode for their jump erratum
+# stops caching the decoded instructions of any 32-byte block that holds such
+# a jump, so a hot loop, a search's entry or a call that happens to straddle
+# one runs from the slow decoders, and how fast a build is would depend on
+# where the linker put each function.  The assembler's shorthand option pads
+# only the first three kinds; a call ending on a boundary slowed a loop of
+# calls as much as a jump does, so all six are named.  Elsewhere the padding
+# costs only size (2.9% of the library's code, 1.5% of its file).  GCC
+# passes the options to the assembler (and its link-time optimisation takes
+# them from the objects); clang takes them itself, for the objects it
+# compiles (its link-time code generation goes without).
 function(vantrel_cpp_align_branches target)
   if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
     return()
@@ -138,12 +141,15 @@ function(vantrel_cpp_align_branches target)
   check_cxx_compiler_flag(-mbranches-within-32B-boundaries
     VANTREL_CPP_HAS_BRANCHES_WITHIN_32B)
   if(VANTREL_CPP_HAS_BRANCHES_WITHIN_32B)
-    target_compile_options(${target} PRIVATE -mbranches-within-32B-boundaries)
+    target_compile_options(${target} PRIVATE -mbranches-within-32B-boundaries
+      -malign-branch=fused,jcc,jmp,call,ret,indirect)
     return()
   endif()
-  set(flag -Wa,-mbranches-within-32B-boundaries)
-  check_cxx_compiler_flag(${flag} VANTREL_CPP_HAS_AS_BRANCHES_WITHIN_32B)
-  if(VANTREL_CPP_HAS_AS_BRANCHES_WITHIN_32B)
+  set(flag "-Wa,-malign-branch-boundary=32")
+  string(APPEND flag ",-malign-branch=jcc+fused+jmp+call+ret+indirect")
+  string(APPEND flag ",-malign-branch-prefix-size=5")
+  check_cxx_compiler_flag(${flag} VANTREL_CPP_HAS_AS_ALIGN_BRANCH)
+  if(VANTREL_CPP_HAS_AS_ALIGN_BRANCH)
     target_compile_options(${target} PRIVATE ${flag})
   endif()
 endfunction()
