@@ -716,6 +716,8 @@ public:
     return false;
   }
   bool over(size_t covered) const { return spent_ > 1024 + 2 * covered; }
+  // Work other than comparing, in the same units.
+  void charge(size_t cost) { spent_ += cost; }
 
 private:
   const char *p_;
@@ -1096,6 +1098,80 @@ bool filtered_at_once(bool first_failed, size_t n, size_t candidates) {
   return first_failed && n >= 16 && candidates <= 1024 && vector_code();
 }
 
+// The plain code's search once the places of its characters crowd: each
+// candidate is judged by the character of the text under the pattern's far
+// end (its last character; backwards, its first) and the next candidate is
+// the nearest at which that character could stand in the pattern
+// (Horspool's rule), so on a text whose characters mostly stand in the
+// pattern, none near its far end, a step crosses many candidates for one
+// read.  A candidate whose far character is the pattern's is compared in
+// full.  The comparisons and the steps are charged to the budget, which
+// hands the rest to the linear algorithm; a step, two reads that depend on
+// each other, costs about what the linear algorithm spends on three
+// characters, so it takes over where the shifts average under three.  The
+// shifts are kept in bytes: capped at 255, they are smaller than the rule
+// allows for a long pattern, never larger.
+constexpr size_t skip_step_cost = 6;
+
+template <bool Backward> class shift_table {
+public:
+  shift_table(const char *p, size_t n) {
+    const in_order<Backward> x{p, n};
+    const size_t cap = 255;
+    std::memset(shift_, static_cast<int>(std::min(n, cap)), sizeof shift_);
+    // The shift for a character is its distance from the far end at its
+    // place nearest that end, the far end itself left out.
+    for (size_t i = n - 1 - std::min(n - 1, cap); i + 1 < n; ++i)
+      shift_[static_cast<unsigned char>(x(i))] =
+          static_cast<uint8_t>(n - 1 - i);
+  }
+  size_t operator[](char c) const {
+    return shift_[static_cast<unsigned char>(c)];
+  }
+
+private:
+  uint8_t shift_[256];
+};
+
+// find among the candidates [at, end) by the shifts; from is where the
+// search began.
+[[gnu::noinline]] size_t find_skipping(const char *d, size_t size, size_t from,
+                                       size_t at, const char *p, size_t n,
+                                       budget &work) {
+  const size_t end = size - n + 1;
+  const shift_table<false> shift(p, n);
+  const char last = p[n - 1];
+  for (size_t c = at; c < end; c += shift[d[c + n - 1]]) {
+    if (d[c + n - 1] == last && work.matches(d + c))
+      return c;
+    work.charge(skip_step_cost);
+    if (work.over(c + 1 - from))
+      return find_linear(d, size, c + 1, p, n);
+  }
+  return npos;
+}
+
+// reverse_find among the candidates [0, below), downwards, where end was
+// where the search began.
+[[gnu::noinline]] size_t reverse_find_skipping(const char *d, size_t end,
+                                               size_t below, const char *p,
+                                               size_t n, budget &work) {
+  const shift_table<true> shift(p, n);
+  for (size_t c = below - 1;;) {
+    if (d[c] == p[0] && work.matches<true>(d + c))
+      return c;
+    work.charge(skip_step_cost);
+    if (c == 0)
+      return npos;
+    if (work.over(end - c))
+      return reverse_find_linear(d, c, p, n);
+    const size_t step = shift[d[c]];
+    if (c < step)
+      return npos;
+    c -= step;
+  }
+}
+
 // find of n >= 2 characters among the candidates [from, size - n];
 // first_failed tells that the first character stood at from - 1.
 [[gnu::noinline]] size_t
@@ -1142,7 +1218,7 @@ find_pattern(const char *d, size_t size, size_t from, const char *p, size_t n,
     return find_filtered(d, size, from, at, end, p, n,
                          rarest_pair<false>(p, n, limit, first), work);
 #endif
-  return find_linear(d, size, at, p, n);
+  return find_skipping(d, size, from, at, p, n, work);
 }
 
 // reverse_find of n >= 2 characters among the candidates [0, end);
@@ -1189,7 +1265,7 @@ reverse_find_pattern(const char *d, size_t end, const char *p, size_t n,
     return reverse_find_filtered(d, end, below, p, n,
                                  rarest_pair<true>(p, n, limit, first), work);
 #endif
-  return reverse_find_linear(d, below, p, n);
+  return reverse_find_skipping(d, end, below, p, n, work);
 }
 
 // --- The searches the shim calls --------------------------------------------
