@@ -1140,9 +1140,8 @@ private:
                                        budget &work) {
   const size_t end = size - n + 1;
   const shift_table<false> shift(p, n);
-  const char last = p[n - 1];
   for (size_t c = at; c < end; c += shift[d[c + n - 1]]) {
-    if (d[c + n - 1] == last && work.matches(d + c))
+    if (d[c + n - 1] == p[n - 1] && work.matches(d + c))
       return c;
     work.charge(skip_step_cost);
     if (work.over(c + 1 - from))
@@ -1161,13 +1160,13 @@ private:
     if (d[c] == p[0] && work.matches<true>(d + c))
       return c;
     work.charge(skip_step_cost);
-    if (c == 0)
-      return npos;
-    if (work.over(end - c))
-      return reverse_find_linear(d, c, p, n);
+    // A candidate that holds d[c] holds it step or more places from its
+    // start, so the next one is step below c, and none is when c < step.
     const size_t step = shift[d[c]];
     if (c < step)
       return npos;
+    if (work.over(end - c))
+      return reverse_find_linear(d, c, p, n);
     c -= step;
   }
 }
