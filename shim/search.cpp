@@ -1036,10 +1036,10 @@ const void *last_place(const char *d, char c, size_t count) {
 // characters each, or 32 for the plain code).  Then it takes the pattern's
 // rarest character instead, and once that crowds too, the vector filter on the
 // two rarest (or the linear algorithm, without the vector code); a long
-// pattern over a short stretch takes the filter as soon as its first
-// character has failed once (filtered_at_once).  Every failed
-// comparison counts against the budget, which hands the rest to the linear
-// algorithm, so the time stays linear on any text.
+// pattern takes the filter as soon as its first character has failed once
+// over a short stretch, or near the start over a long one (filtered_at_once).
+// Every failed comparison counts against the budget, which hands the rest to
+// the linear algorithm, so the time stays linear on any text.
 bool crowded(size_t hits, size_t covered) {
   return hits >= 4 && covered < (vector_code() ? 128 : 32) * hits;
 }
@@ -1087,15 +1087,21 @@ template <bool Backward> size_t few_key(const char *p, size_t n) {
                      : 0);
 }
 
-// Whether a search of a long pattern among few candidates, whose first
-// character (not a common one) has already stood at a place where the
-// pattern did not, goes to the vector filter at once: a pattern of 16 or
-// more characters, at most 1024 candidates.  On a text that defeats the
-// table of ranks (random letters, say), the first character and then the
-// rarest stand every few places, each found by a call of its own, while the
-// pair of rarest passes the filter at few places.
-bool filtered_at_once(bool first_failed, size_t n, size_t candidates) {
-  return first_failed && n >= 16 && candidates <= 1024 && vector_code();
+// Whether a search of a long pattern, whose first character (not a common
+// one) has already stood at a place where the pattern did not, gap places
+// past where the search began (npos: it has not), goes to the vector filter
+// at once: a pattern of 16 or more characters over at most 1024 candidates,
+// or over more where that character stood within dense_gap of the start.
+// On a text that defeats the table of ranks (random letters, say), the
+// first character and then the rarest stand every few places, each found by
+// a call of its own, while the pair of rarest passes the filter at few
+// places.  Over a long text, memchr on a first character that is rare there
+// too outruns the filter; one that stood so near the start seldom is.
+constexpr size_t dense_gap = 64;
+
+bool filtered_at_once(size_t gap, size_t n, size_t candidates) {
+  return gap != npos && n >= 16 && (candidates <= 1024 || gap < dense_gap) &&
+         vector_code();
 }
 
 // The plain code's search once the places of its characters crowd: each
@@ -1172,17 +1178,18 @@ private:
 }
 
 // find of n >= 2 characters among the candidates [from, size - n];
-// first_failed tells that the first character stood at from - 1.
+// first_gap, unless npos, tells that the first character stood at from - 1,
+// first_gap places past where the search began.
 [[gnu::noinline]] size_t
 find_pattern(const char *d, size_t size, size_t from, const char *p, size_t n,
-             [[maybe_unused]] bool first_failed = false) {
+             [[maybe_unused]] size_t first_gap = npos) {
   const size_t end = size - n + 1;
   if (end - from < vector_width)
     return find_few(d, from, end, p, n, few_key<false>(p, n));
   budget work(p, n);
   const size_t limit = weighed(n, end - from);
 #if defined(VANTREL_CPP_AVX2)
-  if (filtered_at_once(first_failed, n, end - from))
+  if (filtered_at_once(first_gap, n, end - from))
     return find_filtered(
         d, size, from, from, end, p, n,
         rarest_pair<false>(p, n, limit, rarest<false>(p, n, limit)), work);
@@ -1221,16 +1228,17 @@ find_pattern(const char *d, size_t size, size_t from, const char *p, size_t n,
 }
 
 // reverse_find of n >= 2 characters among the candidates [0, end);
-// last_failed tells that the last character stood at end.
+// last_gap, unless npos, tells that the last character stood at end,
+// last_gap places below where the search began.
 [[gnu::noinline]] size_t
 reverse_find_pattern(const char *d, size_t end, const char *p, size_t n,
-                     [[maybe_unused]] bool last_failed = false) {
+                     [[maybe_unused]] size_t last_gap = npos) {
   if (end < vector_width)
     return reverse_find_few(d, end, p, n, few_key<true>(p, n));
   budget work(p, n);
   const size_t limit = weighed(n, end);
 #if defined(VANTREL_CPP_AVX2)
-  if (filtered_at_once(last_failed, n, end))
+  if (filtered_at_once(last_gap, n, end))
     return reverse_find_filtered(
         d, end, end, p, n,
         rarest_pair<true>(p, n, limit, rarest<true>(p, n, limit)), work);
@@ -1310,7 +1318,7 @@ bool stands_at(const char *t, const char *p, size_t n) {
   const size_t c = at_of(hit, d, 0);
   if (stands_at(d + c, p, n))
     return c;
-  return c + 1 < end ? find_pattern(d, size, c + 1, p, n, true) : npos;
+  return c + 1 < end ? find_pattern(d, size, c + 1, p, n, c - from) : npos;
 }
 
 #if defined(VANTREL_CPP_AVX2)
@@ -1426,7 +1434,7 @@ size_t reverse_find_char(const std::string &s, char c, size_t pos) {
   const size_t c = at_of(hit, d, n - 1);
   if (stands_at<true>(d + c, p, n))
     return c;
-  return c > 0 ? reverse_find_pattern(d, c, p, n, true) : npos;
+  return c > 0 ? reverse_find_pattern(d, c, p, n, end - 1 - c) : npos;
 }
 
 size_t reverse_find(const std::string &s, const char *p, size_t pos, size_t n) {

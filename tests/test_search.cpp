@@ -747,6 +747,31 @@ TEST(Search, PatternsAgreeWithTheStandardMembersOnGeneratedInputs) {
   EXPECT_EQ(diff.mismatches(), 0);
 }
 
+// Long patterns far along a long text in which their first character (and,
+// backwards, their last) stands every few places, of letters none of which
+// the search takes for common: that character fails near the start, which
+// sends the search to the filter at once however long the text.
+TEST(Search, LongPatternsFarAlongTheirDenseFirstCharacter) {
+  generator random;
+  differential diff;
+  std::string s(8000, ' ');
+  for (char &c : s)
+    c = "bgkmpvwy"[random.below(8)];
+  const held h(s);
+  const search_family *const searches[] = {&family("find"),
+                                           &family("reverse_find")};
+  for (size_t length : {16, 100, 1000})
+    for (size_t at : {s.size() - length - 3, size_t{5}}) {
+      const std::string p = s.substr(at, length);
+      const std::string label = std::to_string(length) + " letters at " +
+                                std::to_string(at) + " of 8000 dense ones";
+      for (size_t pos : {size_t{0}, size_t{2}, s.size() / 2, npos})
+        for (const search_family *f : searches)
+          diff.check(*f, s, h, label, p, pos);
+    }
+  EXPECT_EQ(diff.mismatches(), 0);
+}
+
 // Puts `piece` at every place of a run of length 'a' characters and checks
 // each search of `searches` from each position of starts(f), for the
 // pattern or set pattern(f).
