@@ -1463,9 +1463,14 @@ size_t find_first_of_char(const std::string &s, char c, size_t pos) {
 // end, and hands the rest to one out-of-line function, a tail call, so a
 // search that ends at once pays for no frame, table or stack guard.  A set
 // of up to 64 is looked up eight characters at a time, a larger one with
-// memchr.  Then the vector code compares a set of up to 8 member by member
-// (over at most 32 characters in a small function of its own) and one of
-// up to 64 by chunks, and builds the table only for a long search.
+// memchr.  With the vector code, a set of 5 to 16 characters goes on to the
+// register search below, which compares 16 characters of the string at a
+// time with the whole set; a set of 9 to 16 goes there at once, as its
+// look-up of the first character costs about as much.  Otherwise (a set
+// of up to 4, or one holding NUL) the vector code compares a set of up to 8
+// member by member (over at most 32 characters in a small function of its
+// own) and one of up to 64 by chunks, and builds the table only for a long
+// search.
 
 // The n characters at p, 2 <= n <= 8, as the eight bytes of a word, each
 // one of them (a shorter set repeats some), read without reading past them.
@@ -1608,10 +1613,11 @@ template <bool Member>
   return last > 0 ? rest_before<Member>(d, last - 1, size, p, n) : npos;
 }
 
-// The set searches from from, from < size, or back from last, last < size.
+// The set searches of n >= 2 characters by the general code: the first
+// look-up, then the rest.
 template <bool Member>
-inline size_t forward_set_search(const char *d, size_t from, size_t size,
-                                 const char *p, size_t n) {
+inline size_t forward_general(const char *d, size_t from, size_t size,
+                              const char *p, size_t n) {
   if (n > word_set)
     return first_in_large_set<Member>(d, from, size, p, n);
   if (in_set(d[from], p, n) == Member)
@@ -1620,13 +1626,247 @@ inline size_t forward_set_search(const char *d, size_t from, size_t size,
 }
 
 template <bool Member>
-inline size_t backward_set_search(const char *d, size_t last, size_t size,
-                                  const char *p, size_t n) {
+inline size_t backward_general(const char *d, size_t last, size_t size,
+                               const char *p, size_t n) {
   if (n > word_set)
     return last_in_large_set<Member>(d, last, size, p, n);
   if (in_set(d[last], p, n) == Member)
     return last;
   return last > 0 ? rest_before<Member>(d, last - 1, size, p, n) : npos;
+}
+
+#if defined(VANTREL_CPP_AVX2)
+// The same out of line, for the register searches to tail-call: inline, its
+// frame would be theirs.
+template <bool Member>
+[[gnu::noinline]] size_t first_in_general(const char *d, size_t from,
+                                          size_t size, const char *p,
+                                          size_t n) {
+  return forward_general<Member>(d, from, size, p, n);
+}
+
+template <bool Member>
+[[gnu::noinline]] size_t last_in_general(const char *d, size_t last,
+                                         size_t size, const char *p, size_t n) {
+  return backward_general<Member>(d, last, size, p, n);
+}
+
+// A set of 5 to 16 characters with no NUL among them, whole in one
+// register, searched by the SSE4.2 string compare of implicit lengths: one
+// instruction for 16 characters of the string, with no table, broadcast or
+// frame to set up.  That compare ends a block of the string at its first
+// NUL; where the answer could lie past it, the general code takes the
+// search on from that block.  These searches read inside the string only.
+constexpr size_t register_set = 16;
+
+// How far the register searches go before the general code's vector search
+// takes the rest (the chunks' reach: its member compares and table pay
+// beyond it).
+constexpr size_t register_reach = set_chunks::reach;
+
+// The smallest set the register search takes: a smaller one is compared
+// member by member, as the string compare, one instruction for 16
+// characters, is slower than up to four compares for 32 (a set of 3 over
+// 256 characters took twice the time by the string compare).
+constexpr size_t register_least = 5;
+
+// Whether a set search of n characters takes the register search.
+inline bool by_register(size_t n) {
+  return n >= register_least && n <= register_set && vector_code();
+}
+
+// The set's 16 bytes, n >= 4: a set of fewer than 8 repeats its characters
+// to fill them, so the compare finds no end in it but a NUL of the set's
+// own.
+VANTREL_CPP_AVX2_CODE inline __m128i register_of(const char *p, size_t n) {
+  if (n >= 8) {
+    uint64_t low = 0, high = 0;
+    std::memcpy(&low, p, 8);
+    std::memcpy(&high, p + n - 8, 8);
+    return _mm_set_epi64x(static_cast<long long>(high),
+                          static_cast<long long>(low));
+  }
+  uint32_t a = 0, b = 0;
+  std::memcpy(&a, p, 4);
+  std::memcpy(&b, p + n - 4, 4);
+  return _mm_set1_epi64x(
+      static_cast<long long>(uint64_t{a} | uint64_t{b} << 32));
+}
+
+// Whether one of the set's characters is NUL, which the compare of implicit
+// lengths would take for its end.
+VANTREL_CPP_AVX2_CODE inline bool has_nul(__m128i set) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(set, _mm_setzero_si128())) != 0;
+}
+
+constexpr int any_of = _SIDD_UBYTE_OPS | _SIDD_CMP_EQUAL_ANY;
+
+// Bits for the members, or (Member false) the others, among the first valid
+// characters of block, by explicit lengths.
+template <bool Member>
+VANTREL_CPP_AVX2_CODE inline uint32_t register_marks(__m128i set, __m128i block,
+                                                     int valid) {
+  const uint32_t m = static_cast<uint32_t>(_mm_cvtsi128_si32(
+      _mm_cmpestrm(set, 16, block, valid, any_of | _SIDD_BIT_MASK)));
+  return valid_marks<Member>(m, valid);
+}
+
+// A forward search of fewer than 16 characters: the first position in
+// [from, size), size - from < 16, whose character is (Member) or is not in
+// the set, by explicit lengths.  Out of line, so the search's loop needs no
+// saved registers.
+template <bool Member>
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t
+first_in_part(const char *d, size_t from, size_t size, __m128i set) {
+  const uint32_t m =
+      size >= 16
+          ? register_marks<Member>(set, load16(d + size - 16), 16) >>
+                (from - (size - 16))
+          : register_marks<Member>(set, load_partial(d + from, size - from),
+                                   static_cast<int>(size - from));
+  return m != 0 ? from + static_cast<size_t>(__builtin_ctz(m)) : npos;
+}
+
+// A backward search of fewer than 16 characters: the last position in
+// [0, end), end < 16, in a string of size characters.
+template <bool Member>
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t
+last_in_part(const char *d, size_t end, size_t size, __m128i set) {
+  const uint32_t m =
+      size >= 16
+          ? register_marks<Member>(set, load16(d), 16) & ((1u << end) - 1)
+          : register_marks<Member>(set, load_partial(d, end),
+                                   static_cast<int>(end));
+  return m != 0 ? 31 - static_cast<size_t>(__builtin_clz(m)) : npos;
+}
+
+// The rest of a search past the register's reach, by the general code.
+template <bool Member>
+[[gnu::noinline]] size_t first_in_rest(const char *d, size_t from, size_t size,
+                                       const char *p, size_t n) {
+  return rest_in_set<Member>(d, from, size, p, n);
+}
+
+template <bool Member>
+[[gnu::noinline]] size_t last_in_rest(const char *d, size_t last, size_t size,
+                                      const char *p, size_t n) {
+  return rest_before<Member>(d, last, size, p, n);
+}
+
+// The first position in [from, size), from < size, whose character is
+// (Member) or is not in the set of 5 to 16 characters: 16 characters at a
+// time up to register_reach, then the general code's vector search.
+template <bool Member>
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t forward_in_register(
+    const char *d, size_t from, size_t size, const char *p, size_t n) {
+  const __m128i set = register_of(p, n);
+  if (has_nul(set))
+    return first_in_general<Member>(d, from, size, p, n);
+  // For the others (Member false), the compare counts the block's first
+  // NUL and what follows as others; that NUL is one indeed, so the place
+  // found is the first other one even then.  Members past a NUL it misses:
+  // from such a block, the general code searches on.
+  constexpr int mode =
+      any_of | (Member ? _SIDD_POSITIVE_POLARITY : _SIDD_NEGATIVE_POLARITY);
+  const size_t stop = size - from < register_reach + vector_width
+                          ? size
+                          : from + register_reach;
+  for (size_t i = from;; i += 16) {
+    if (i + 16 > stop) {
+      if (i == stop)
+        break;
+      if (i == from)
+        return first_in_part<Member>(d, from, stop, set);
+      // The 16 characters that end at stop: those before i were compared
+      // already and hold no answer, so the first found is at i or past it.
+      i = stop - 16;
+    }
+    // The index and the flag for a NUL come of one compare, tested in this
+    // order (in another, or with a test of its carry too, the compiler
+    // issues a second compare).
+    const __m128i block = load16(d + i);
+    const int k = _mm_cmpistri(set, block, mode);
+    if (Member && _mm_cmpistrz(set, block, mode))
+      return k < 16 ? i + static_cast<size_t>(k)
+                    : first_in_general<Member>(d, i, size, p, n);
+    if (k < 16)
+      return i + static_cast<size_t>(k);
+  }
+  return stop == size ? npos : first_in_rest<Member>(d, stop, size, p, n);
+}
+
+// The last position in [0, last] whose character is (Member) or is not in
+// the set of 5 to 16 characters, in a string of size characters.
+template <bool Member>
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t backward_in_register(
+    const char *d, size_t last, size_t size, const char *p, size_t n) {
+  const __m128i set = register_of(p, n);
+  if (has_nul(set))
+    return last_in_general<Member>(d, last, size, p, n);
+  // The others (Member false) past a NUL count as none: from a block that
+  // holds a NUL, the general code searches on.
+  constexpr int mode =
+      any_of | _SIDD_MOST_SIGNIFICANT |
+      (Member ? _SIDD_POSITIVE_POLARITY : _SIDD_MASKED_NEGATIVE_POLARITY);
+  const size_t end = last + 1;
+  const size_t stop =
+      end < register_reach + vector_width ? 0 : end - register_reach;
+  for (size_t i = end;; i -= 16) {
+    if (i < stop + 16) {
+      if (i == stop)
+        break;
+      if (i == end)
+        return last_in_part<Member>(d, end, size, set);
+      // The 16 characters from stop: those from i on hold no answer.
+      i = stop + 16;
+    }
+    const __m128i block = load16(d + i - 16);
+    const int k = _mm_cmpistri(set, block, mode);
+    if (_mm_cmpistrz(set, block, mode))
+      return last_in_general<Member>(d, i - 1, size, p, n);
+    if (k < 16)
+      return i - 16 + static_cast<size_t>(k);
+  }
+  return stop == 0 ? npos : last_in_rest<Member>(d, stop - 1, size, p, n);
+}
+#endif
+
+// The set searches from from, from < size, or back from last, last < size.
+template <bool Member>
+inline size_t forward_set_search(const char *d, size_t from, size_t size,
+                                 const char *p, size_t n) {
+#if defined(VANTREL_CPP_AVX2)
+  if (by_register(n)) {
+    // A set of up to eight is looked up in its word first, which costs
+    // less than the register search's setting up, where the search ends
+    // at once.
+    if (n <= few_set) {
+      if (in_set(d[from], p, n) == Member)
+        return from;
+      if (++from == size)
+        return npos;
+    }
+    return forward_in_register<Member>(d, from, size, p, n);
+  }
+#endif
+  return forward_general<Member>(d, from, size, p, n);
+}
+
+template <bool Member>
+inline size_t backward_set_search(const char *d, size_t last, size_t size,
+                                  const char *p, size_t n) {
+#if defined(VANTREL_CPP_AVX2)
+  if (by_register(n)) {
+    if (n <= few_set) {
+      if (in_set(d[last], p, n) == Member)
+        return last;
+      if (last-- == 0)
+        return npos;
+    }
+    return backward_in_register<Member>(d, last, size, p, n);
+  }
+#endif
+  return backward_general<Member>(d, last, size, p, n);
 }
 
 size_t find_first_of(const std::string &s, const char *p, size_t pos,
