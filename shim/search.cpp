@@ -1659,9 +1659,9 @@ template <bool Member>
 // search on from that block.  These searches read inside the string only.
 constexpr size_t register_set = 16;
 
-// How far the register searches go before the general code's vector search
-// takes the rest (the chunks' reach: its member compares and table pay
-// beyond it).
+// How far the register searches go before the table takes the rest (the
+// reach of the general code's member compares and chunks, past which the
+// table pays for its building).
 constexpr size_t register_reach = set_chunks::reach;
 
 // The smallest set the register search takes: a smaller one is compared
@@ -1670,9 +1670,13 @@ constexpr size_t register_reach = set_chunks::reach;
 // 256 characters took twice the time by the string compare).
 constexpr size_t register_least = 5;
 
-// Whether a set search of n characters takes the register search.
-inline bool by_register(size_t n) {
-  return n >= register_least && n <= register_set && vector_code();
+// Whether a set search of n characters over length characters takes the
+// register search.  A set of up to 8 over at most 32 characters keeps the
+// short search, whose member compares cost less there than the string
+// compare of a last block shorter than 16, by explicit lengths.
+inline bool by_register(size_t n, size_t length) {
+  return n >= register_least && n <= register_set &&
+         (n > few_set || length > vector_width) && vector_code();
 }
 
 // The set's 16 bytes, n >= 4: a set of fewer than 8 repeats its characters
@@ -1740,22 +1744,10 @@ last_in_part(const char *d, size_t end, size_t size, __m128i set) {
   return m != 0 ? 31 - static_cast<size_t>(__builtin_clz(m)) : npos;
 }
 
-// The rest of a search past the register's reach, by the general code.
-template <bool Member>
-[[gnu::noinline]] size_t first_in_rest(const char *d, size_t from, size_t size,
-                                       const char *p, size_t n) {
-  return rest_in_set<Member>(d, from, size, p, n);
-}
-
-template <bool Member>
-[[gnu::noinline]] size_t last_in_rest(const char *d, size_t last, size_t size,
-                                      const char *p, size_t n) {
-  return rest_before<Member>(d, last, size, p, n);
-}
-
 // The first position in [from, size), from < size, whose character is
 // (Member) or is not in the set of 5 to 16 characters: 16 characters at a
-// time up to register_reach, then the general code's vector search.
+// time up to register_reach, then by the table, as the general code goes
+// on past the same reach.
 template <bool Member>
 [[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t forward_in_register(
     const char *d, size_t from, size_t size, const char *p, size_t n) {
@@ -1792,7 +1784,7 @@ template <bool Member>
     if (k < 16)
       return i + static_cast<size_t>(k);
   }
-  return stop == size ? npos : first_in_rest<Member>(d, stop, size, p, n);
+  return stop == size ? npos : first_in_table<Member>(d, stop, size, p, n);
 }
 
 // The last position in [0, last] whose character is (Member) or is not in
@@ -1827,7 +1819,7 @@ template <bool Member>
     if (k < 16)
       return i - 16 + static_cast<size_t>(k);
   }
-  return stop == 0 ? npos : last_in_rest<Member>(d, stop - 1, size, p, n);
+  return stop == 0 ? npos : last_in_table<Member>(d, stop - 1, p, n);
 }
 #endif
 
@@ -1836,7 +1828,7 @@ template <bool Member>
 inline size_t forward_set_search(const char *d, size_t from, size_t size,
                                  const char *p, size_t n) {
 #if defined(VANTREL_CPP_AVX2)
-  if (by_register(n)) {
+  if (by_register(n, size - from)) {
     // A set of up to eight is looked up in its word first, which costs
     // less than the register search's setting up, where the search ends
     // at once.
@@ -1856,7 +1848,7 @@ template <bool Member>
 inline size_t backward_set_search(const char *d, size_t last, size_t size,
                                   const char *p, size_t n) {
 #if defined(VANTREL_CPP_AVX2)
-  if (by_register(n)) {
+  if (by_register(n, last + 1)) {
     if (n <= few_set) {
       if (in_set(d[last], p, n) == Member)
         return last;
