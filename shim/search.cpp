@@ -1671,12 +1671,12 @@ constexpr size_t register_reach = set_chunks::reach;
 constexpr size_t register_least = 5;
 
 // Whether a set search of n characters over length characters takes the
-// register search.  A set of up to 8 over at most 32 characters keeps the
-// short search, whose member compares cost less there than the string
-// compare of a last block shorter than 16, by explicit lengths.
+// register search.  A short search keeps its own function, whose member
+// compares cost less there than the string compare of a last block shorter
+// than 16, by explicit lengths.
 inline bool by_register(size_t n, size_t length) {
-  return n >= register_least && n <= register_set &&
-         (n > few_set || length > vector_width) && vector_code();
+  return n >= register_least && n <= register_set && !short_search(n, length) &&
+         vector_code();
 }
 
 // The set's 16 bytes, n >= 4: a set of fewer than 8 repeats its characters
