@@ -1705,43 +1705,34 @@ VANTREL_CPP_AVX2_CODE inline bool has_nul(__m128i set) {
 
 constexpr int any_of = _SIDD_UBYTE_OPS | _SIDD_CMP_EQUAL_ANY;
 
-// Bits for the members, or (Member false) the others, among the first valid
-// characters of block, by explicit lengths.
-template <bool Member>
-VANTREL_CPP_AVX2_CODE inline uint32_t register_marks(__m128i set, __m128i block,
-                                                     int valid) {
-  const uint32_t m = static_cast<uint32_t>(_mm_cvtsi128_si32(
-      _mm_cmpestrm(set, 16, block, valid, any_of | _SIDD_BIT_MASK)));
-  return valid_marks<Member>(m, valid);
-}
+// The set in its register as a marker for forward16 and backward16: bits
+// for the members, or (Member false) the others, among the first valid
+// characters of a block, by explicit lengths.
+struct register_marker {
+  __m128i set;
 
-// A forward search of fewer than 16 characters: the first position in
-// [from, size), size - from < 16, whose character is (Member) or is not in
-// the set, by explicit lengths.  Out of line, so the search's loop needs no
+  template <bool Member>
+  VANTREL_CPP_AVX2_CODE uint32_t marks(__m128i block, int valid) const {
+    const uint32_t m = static_cast<uint32_t>(_mm_cvtsi128_si32(
+        _mm_cmpestrm(set, 16, block, valid, any_of | _SIDD_BIT_MASK)));
+    return valid_marks<Member>(m, valid);
+  }
+};
+
+// The register searches of fewer than 16 characters: the first position in
+// [from, stop), stop - from < 16, and the last in [0, end), end < 16, in a
+// string of size characters.  Out of line, so the searches' loops need no
 // saved registers.
 template <bool Member>
 [[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t
-first_in_part(const char *d, size_t from, size_t size, __m128i set) {
-  const uint32_t m =
-      size >= 16
-          ? register_marks<Member>(set, load16(d + size - 16), 16) >>
-                (from - (size - 16))
-          : register_marks<Member>(set, load_partial(d + from, size - from),
-                                   static_cast<int>(size - from));
-  return m != 0 ? from + static_cast<size_t>(__builtin_ctz(m)) : npos;
+first_in_part(const char *d, size_t from, size_t stop, __m128i set) {
+  return forward16<Member>(d, from, stop, register_marker{set});
 }
 
-// A backward search of fewer than 16 characters: the last position in
-// [0, end), end < 16, in a string of size characters.
 template <bool Member>
 [[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t
 last_in_part(const char *d, size_t end, size_t size, __m128i set) {
-  const uint32_t m =
-      size >= 16
-          ? register_marks<Member>(set, load16(d), 16) & ((1u << end) - 1)
-          : register_marks<Member>(set, load_partial(d, end),
-                                   static_cast<int>(end));
-  return m != 0 ? 31 - static_cast<size_t>(__builtin_clz(m)) : npos;
+  return backward16<Member>(d, 0, end, size, register_marker{set});
 }
 
 // The first position in [from, size), from < size, whose character is
