@@ -919,6 +919,25 @@ TEST(Search, SetsAgreeWithTheStandardMembersOnGeneratedInputs) {
             diff.check(*f, s, h, label, set, pos);
       }
     }
+  // Short strings of members only or of outsiders only, of every length to
+  // 33, for every set: the answer of the searches of the others or of the
+  // members is then npos, which a block shorter than 16 must not take its
+  // padding for.
+  for (size_t size : sizes)
+    for (int kind = 0; kind < 3; ++kind) {
+      const std::string set = distinct_set(size, kind, random);
+      for (unsigned chance : {0u, 64u})
+        for (size_t n = 1; n <= 33; ++n) {
+          const std::string s = mixed(set, n, chance, random);
+          const held h(s);
+          const std::string label = "a string of " + std::to_string(n) +
+                                    (chance == 0 ? " outsiders" : " members") +
+                                    " only";
+          for (size_t pos : start_positions(s))
+            for (const search_family *f : searches)
+              diff.check(*f, s, h, label, set, pos);
+        }
+    }
   // Long strings of members only or of outsiders only, with one character
   // of the other kind planted far from either end: the searches that end
   // there run past the first 256 characters, where the member compares and
