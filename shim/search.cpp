@@ -390,6 +390,40 @@ VANTREL_CPP_AVX2_CODE inline __m128i load_partial(const char *p, size_t count) {
                         static_cast<long long>(low));
 }
 
+// The first position in [from, stop), 0 < stop - from < 16, whose
+// character is (Member) or is not in the set; stop <= the string's size.
+template <bool Member, typename Marker>
+VANTREL_CPP_AVX2_CODE size_t forward_part(const char *d, size_t from,
+                                          size_t stop, const Marker &marker) {
+  uint32_t m = 0;
+  if (stop >= 16) {
+    // The 16 characters that end at stop, less those before from.
+    m = marker.template marks<Member>(load16(d + stop - 16), 16) >>
+        (from - (stop - 16));
+  } else {
+    m = marker.template marks<Member>(load_partial(d + from, stop - from),
+                                      static_cast<int>(stop - from));
+  }
+  return m != 0 ? from + static_cast<size_t>(__builtin_ctz(m)) : npos;
+}
+
+// The last position in [stop, end), 0 < end - stop < 16, whose character is
+// (Member) or is not in the set; the string has size >= end characters.
+template <bool Member, typename Marker>
+VANTREL_CPP_AVX2_CODE size_t backward_part(const char *d, size_t stop,
+                                           size_t end, size_t size,
+                                           const Marker &marker) {
+  uint32_t m = 0;
+  if (stop + 16 <= size) {
+    m = marker.template marks<Member>(load16(d + stop), 16) &
+        ((1u << (end - stop)) - 1);
+  } else {
+    m = marker.template marks<Member>(load_partial(d + stop, end - stop),
+                                      static_cast<int>(end - stop));
+  }
+  return m != 0 ? stop + 31 - static_cast<size_t>(__builtin_clz(m)) : npos;
+}
+
 // The first position in [from, stop) whose character is (Member) or is not
 // in the set; stop <= the string's size.
 template <bool Member, typename Marker>
@@ -399,18 +433,7 @@ VANTREL_CPP_AVX2_CODE size_t forward16(const char *d, size_t from, size_t stop,
   for (; i + 16 <= stop; i += 16)
     if (const uint32_t m = marker.template marks<Member>(load16(d + i), 16))
       return i + static_cast<size_t>(__builtin_ctz(m));
-  if (i == stop)
-    return npos;
-  uint32_t m = 0;
-  if (stop >= 16) {
-    // The 16 characters that end at stop, less those already tried.
-    m = marker.template marks<Member>(load16(d + stop - 16), 16) >>
-        (i - (stop - 16));
-  } else {
-    m = marker.template marks<Member>(load_partial(d + i, stop - i),
-                                      static_cast<int>(stop - i));
-  }
-  return m != 0 ? i + static_cast<size_t>(__builtin_ctz(m)) : npos;
+  return i == stop ? npos : forward_part<Member>(d, i, stop, marker);
 }
 
 // The last position in [stop, end) whose character is (Member) or is not in
@@ -423,17 +446,7 @@ VANTREL_CPP_AVX2_CODE size_t backward16(const char *d, size_t stop, size_t end,
     if (const uint32_t m =
             marker.template marks<Member>(load16(d + i - 16), 16))
       return i - 16 + 31 - static_cast<size_t>(__builtin_clz(m));
-  if (i == stop)
-    return npos;
-  uint32_t m = 0;
-  if (stop + 16 <= size) {
-    m = marker.template marks<Member>(load16(d + stop), 16) &
-        ((1u << (i - stop)) - 1);
-  } else {
-    m = marker.template marks<Member>(load_partial(d + stop, i - stop),
-                                      static_cast<int>(i - stop));
-  }
-  return m != 0 ? stop + 31 - static_cast<size_t>(__builtin_clz(m)) : npos;
+  return i == stop ? npos : backward_part<Member>(d, stop, i, size, marker);
 }
 
 // The marks of Member or not among the first valid characters.
@@ -1726,13 +1739,13 @@ struct register_marker {
 template <bool Member>
 [[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t
 first_in_part(const char *d, size_t from, size_t stop, __m128i set) {
-  return forward16<Member>(d, from, stop, register_marker{set});
+  return forward_part<Member>(d, from, stop, register_marker{set});
 }
 
 template <bool Member>
 [[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t
 last_in_part(const char *d, size_t end, size_t size, __m128i set) {
-  return backward16<Member>(d, 0, end, size, register_marker{set});
+  return backward_part<Member>(d, 0, end, size, register_marker{set});
 }
 
 // The first position in [from, size), from < size, whose character is
