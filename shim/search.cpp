@@ -1718,9 +1718,9 @@ VANTREL_CPP_AVX2_CODE inline bool has_nul(__m128i set) {
 
 constexpr int any_of = _SIDD_UBYTE_OPS | _SIDD_CMP_EQUAL_ANY;
 
-// The set in its register as a marker for forward16 and backward16: bits
-// for the members, or (Member false) the others, among the first valid
-// characters of a block, by explicit lengths.
+// The set in its register as a marker for the partial blocks of forward16
+// and backward16: bits for the members, or (Member false) the others, among
+// the first valid characters of a block, by explicit lengths.
 struct register_marker {
   __m128i set;
 
