@@ -1479,7 +1479,8 @@ size_t find_first_of_char(const std::string &s, char c, size_t pos) {
 // memchr.  With the vector code, a set of 5 to 16 characters goes on to the
 // register search below, which compares 16 characters of the string at a
 // time with the whole set; a set of 9 to 16 goes there at once, as its
-// look-up of the first character costs about as much.  Otherwise (a set
+// look-up of the first character costs about as much, and so does a short
+// search with a set of up to 4 to its member compares.  Otherwise (a set
 // of up to 4, one holding NUL, or a set of up to 8 over at most 32
 // characters) the vector code compares a set of up to 8 member by member
 // (over at most 32 characters in a small function of its own) and one of
@@ -1825,6 +1826,18 @@ template <bool Member>
   }
   return stop == 0 ? npos : last_in_table<Member>(d, stop - 1, p, n);
 }
+
+// A short search with a set of up to four skips the look-up of its first
+// character: compared over all its characters at once, a search that ends
+// there costs a few instructions more (sets of 2 to 4 over 16 to 32
+// characters: 1 to 3 ns), and one that goes on saves the look-up and a
+// call (4 to 8 ns).  A larger set's compares cost more than the look-up
+// saves.
+constexpr size_t at_once_set = 4;
+
+inline bool compared_at_once(size_t n, size_t length) {
+  return n <= at_once_set && short_search(n, length) && vector_code();
+}
 #endif
 
 // The set searches from from, from < size, or back from last, last < size.
@@ -1832,6 +1845,8 @@ template <bool Member>
 inline size_t forward_set_search(const char *d, size_t from, size_t size,
                                  const char *p, size_t n) {
 #if defined(VANTREL_CPP_AVX2)
+  if (compared_at_once(n, size - from))
+    return forward_short<Member>(d, from, size, p, n);
   if (by_register(n, size - from)) {
     // A set of up to eight is looked up in its word first, which costs
     // less than the register search's setting up, where the search ends
@@ -1852,6 +1867,8 @@ template <bool Member>
 inline size_t backward_set_search(const char *d, size_t last, size_t size,
                                   const char *p, size_t n) {
 #if defined(VANTREL_CPP_AVX2)
+  if (compared_at_once(n, last + 1))
+    return backward_short<Member>(d, last, size, p, n);
   if (by_register(n, last + 1)) {
     if (n <= few_set) {
       if (in_set(d[last], p, n) == Member)
