@@ -1481,7 +1481,7 @@ size_t find_first_of_char(const std::string &s, char c, size_t pos) {
 // time with the whole set; a set of 9 to 16 goes there at once, as its
 // look-up of the first character costs about as much, and so does a short
 // search with a set of up to 4 to its member compares.  Otherwise (a set
-// of up to 4, one holding NUL, or a set of up to 8 over at most 32
+// of up to 4, one holding NUL, or a set of up to 8 over fewer than 16
 // characters) the vector code compares a set of up to 8 member by member
 // (over at most 32 characters in a small function of its own) and one of
 // up to 64 by chunks, and builds the table only for a long search.
@@ -1685,12 +1685,13 @@ constexpr size_t register_reach = set_chunks::reach;
 constexpr size_t register_least = 5;
 
 // Whether a set search of n characters over length characters takes the
-// register search.  A short search keeps its own function, whose member
-// compares cost less there than the string compare of a last block shorter
-// than 16, by explicit lengths.
+// register search: a set of 9 to 16, or of 5 to 8 over at least 16
+// characters, whose first block is then whole.  A search of fewer with a
+// set of up to 8 keeps the member compares, which cost less there than the
+// string compare of a block shorter than 16, by explicit lengths.
 inline bool by_register(size_t n, size_t length) {
-  return n >= register_least && n <= register_set && !short_search(n, length) &&
-         vector_code();
+  return n >= register_least && n <= register_set &&
+         (n > few_set || length >= 16) && vector_code();
 }
 
 // The set's 16 bytes, n >= 4: a set of fewer than 8 repeats its characters
@@ -1850,13 +1851,12 @@ inline size_t forward_set_search(const char *d, size_t from, size_t size,
   if (by_register(n, size - from)) {
     // A set of up to eight is looked up in its word first, which costs
     // less than the register search's setting up, where the search ends
-    // at once.
-    if (n <= few_set) {
-      if (in_set(d[from], p, n) == Member)
-        return from;
-      if (++from == size)
-        return npos;
-    }
+    // at once.  Otherwise the register search starts at the same place, so
+    // that a search of 16 to 32 characters compares whole blocks only (the
+    // character looked up is no answer, and compared again changes
+    // nothing).
+    if (n <= few_set && in_set(d[from], p, n) == Member)
+      return from;
     return forward_in_register<Member>(d, from, size, p, n);
   }
 #endif
@@ -1870,12 +1870,8 @@ inline size_t backward_set_search(const char *d, size_t last, size_t size,
   if (compared_at_once(n, last + 1))
     return backward_short<Member>(d, last, size, p, n);
   if (by_register(n, last + 1)) {
-    if (n <= few_set) {
-      if (in_set(d[last], p, n) == Member)
-        return last;
-      if (last-- == 0)
-        return npos;
-    }
+    if (n <= few_set && in_set(d[last], p, n) == Member)
+      return last;
     return backward_in_register<Member>(d, last, size, p, n);
   }
 #endif
