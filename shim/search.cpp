@@ -913,13 +913,189 @@ rare_pair rarest_pair(const char *p, size_t n, size_t limit, size_t first) {
   return {first, first == x.index(n - 1) ? x.index(0) : x.index(n - 1)};
 }
 
+// The most characters weighed for the rarest and the pair (see weighed).
+constexpr size_t most_weighed = 64;
+
+// A character is weighed by its key, its rank << 8 | its place among the
+// characters met, so the least key is the rarest character, the first met
+// of its kind; no_key is above every key.
+constexpr uint32_t no_key = 0xFFFF;
+
+// The least key, and the least of a rank other than its own (no_key if
+// every character weighed is the least one's).
+struct least_keys {
+  uint32_t least, other;
+};
+
+#if defined(VANTREL_CPP_AVX2)
+// The bytes above 127 rank in their order just above the control
+// characters, but 0xFF of binary data: so the vector code computes their
+// ranks, and looks up only the first 128, in 8 rows of 16, each twice over
+// for the two halves of a 32-byte register.
+constexpr uint32_t high_rank_offset = 84;
+
+constexpr bool high_ranks_in_order() {
+  for (uint32_t c = 128; c < 255; ++c)
+    if (byte_rank[c] != c - high_rank_offset)
+      return false;
+  return true;
+}
+static_assert(high_ranks_in_order(),
+              "the vector code computes the ranks of bytes 128 to 254");
+
+struct low_rank_rows {
+  alignas(32) uint8_t row[8][32];
+};
+
+constexpr low_rank_rows make_low_rank_rows() {
+  low_rank_rows rows{};
+  for (size_t c = 0; c < 128; ++c)
+    rows.row[c / 16][c % 16] = rows.row[c / 16][c % 16 + 16] = byte_rank[c];
+  return rows;
+}
+
+constexpr low_rank_rows low_ranks = make_low_rank_rows();
+
+// The ranks of 32 characters.  Row h is looked up by c - 16 * h raised by
+// 0x70 without wrapping: that keeps the low four bits of the characters
+// 16 * h to 16 * h + 15 and raises every other past 127, where the look-up
+// gives 0.
+VANTREL_CPP_AVX2_CODE inline __m256i ranks_of(__m256i c) {
+  const __m256i raise = _mm256_set1_epi8(0x70);
+  __m256i sixteen = _mm256_set1_epi8(16);
+  // Hidden from the compiler, which would otherwise build the eight
+  // c - 16 * h from eight constants of their own, each costing three
+  // instructions to make, where one subtraction a row does.
+  __asm__("" : "+x"(sixteen));
+  __m256i ranks = _mm256_setzero_si256(), lowered = c;
+  for (int h = 0; h < 8; ++h) {
+    const __m256i row =
+        _mm256_load_si256(reinterpret_cast<const __m256i *>(low_ranks.row[h]));
+    ranks = _mm256_or_si256(
+        ranks, _mm256_shuffle_epi8(row, _mm256_adds_epu8(lowered, raise)));
+    lowered = _mm256_sub_epi8(lowered, sixteen);
+  }
+  const __m256i high = _mm256_cmpgt_epi8(_mm256_setzero_si256(), c);
+  const __m256i all = _mm256_cmpeq_epi8(c, _mm256_set1_epi8(-1));
+  const __m256i computed = _mm256_blendv_epi8(
+      _mm256_sub_epi8(c, _mm256_set1_epi8(high_rank_offset)),
+      _mm256_set1_epi8(static_cast<char>(byte_rank[255])), all);
+  return _mm256_or_si256(ranks, _mm256_and_si256(high, computed));
+}
+
+// The ranks of a block of 32 characters, their places among those met, and
+// the lanes to leave out (places past the limit).
+struct ranked_block {
+  __m256i ranks, places, out;
+};
+
+// A block of the characters met from b * 32: the 32 characters from a place
+// inside the pattern, or for a pattern of fewer, its first 16 and its last
+// 16 (or the ones it has, twice).  A character read twice has the same key
+// each time.
+template <bool Backward>
+VANTREL_CPP_AVX2_CODE inline ranked_block ranked(const char *p, size_t n,
+                                                 size_t limit, size_t b) {
+  const __m256i lanes = _mm256_setr_epi8(
+      0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+      21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+  __m256i c, at;
+  if (n >= vector_width) {
+    const size_t start =
+        Backward
+            ? n - vector_width - std::min(b * vector_width, n - vector_width)
+            : std::min(b * vector_width, n - vector_width);
+    c = load32(p + start);
+    at = _mm256_add_epi8(lanes, _mm256_set1_epi8(static_cast<char>(start)));
+  } else {
+    const size_t second = n >= 16 ? n - 16 : 0;
+    const __m128i first_half = n >= 16 ? load16(p) : load_partial(p, n);
+    c = _mm256_inserti128_si256(_mm256_castsi128_si256(first_half),
+                                n >= 16 ? load16(p + second) : first_half, 1);
+    at = _mm256_add_epi8(
+        _mm256_and_si256(lanes, _mm256_set1_epi8(0x0F)),
+        _mm256_inserti128_si256(_mm256_setzero_si256(),
+                                _mm_set1_epi8(static_cast<char>(second)), 1));
+  }
+  // Backwards, the place met of position i is n - 1 - i (as bytes, which
+  // is exact below 256); a lane past a short pattern's end has a place of
+  // at least the limit either way.
+  const __m256i places =
+      Backward ? _mm256_sub_epi8(_mm256_set1_epi8(static_cast<char>(n - 1)), at)
+               : at;
+  const __m256i bound = _mm256_set1_epi8(static_cast<char>(limit));
+  return {ranks_of(c), places,
+          _mm256_cmpeq_epi8(_mm256_max_epu8(places, bound), places)};
+}
+
+// The keys of 16 bits, the place in the low byte and the rank in the high,
+// of the lanes not left out: the least of each pair of them.
+VANTREL_CPP_AVX2_CODE inline __m256i keys_of(const ranked_block &block,
+                                             __m256i out) {
+  const __m256i ranks = _mm256_or_si256(block.ranks, out);
+  const __m256i places = _mm256_or_si256(block.places, out);
+  return _mm256_min_epu16(_mm256_unpacklo_epi8(places, ranks),
+                          _mm256_unpackhi_epi8(places, ranks));
+}
+
+VANTREL_CPP_AVX2_CODE inline uint32_t least_of_keys(__m256i keys) {
+  const __m128i eight = _mm_min_epu16(_mm256_castsi256_si128(keys),
+                                      _mm256_extracti128_si256(keys, 1));
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_minpos_epu16(eight))) &
+         0xFFFF;
+}
+
+// The least keys rank << 8 | i of the first limit characters met, limit <=
+// most_weighed, 32 at a time, the least of eight found by one instruction.
+template <bool Backward>
+VANTREL_CPP_AVX2_CODE least_keys least_in_vector(const char *p, size_t n,
+                                                 size_t limit) {
+  const __m256i all = _mm256_set1_epi8(-1);
+  const ranked_block first_block = ranked<Backward>(p, n, limit, 0);
+  const ranked_block second_block = limit > vector_width
+                                        ? ranked<Backward>(p, n, limit, 1)
+                                        : ranked_block{all, all, all};
+  const uint32_t least =
+      least_of_keys(_mm256_min_epu16(keys_of(first_block, first_block.out),
+                                     keys_of(second_block, second_block.out)));
+  const __m256i own = _mm256_set1_epi8(static_cast<char>(least >> 8));
+  auto others = [own](const ranked_block &block) VANTREL_CPP_AVX2_CODE {
+    return _mm256_or_si256(block.out, _mm256_cmpeq_epi8(block.ranks, own));
+  };
+  return {least, least_of_keys(_mm256_min_epu16(
+                     keys_of(first_block, others(first_block)),
+                     keys_of(second_block, others(second_block))))};
+}
+#endif
+
+#if defined(VANTREL_CPP_AVX2)
+// The pair for a search that goes to the vector filter at once: more than
+// 8 characters weighed by the vector code, where the loops above took some
+// 17 instructions a character (a 32-character pattern missing from 256 B of
+// random letters went from 634 to 451 instructions a call).  Fewer are
+// weighed by the loops, whose answer comes sooner; so are those of a search
+// that first looks for its rarest character with memchr, where the vector
+// code's answer, which that call waits for, made English text slower.
+template <bool Backward>
+rare_pair rarest_pair_at_once(const char *p, size_t n, size_t limit) {
+  if (limit <= 8)
+    return rarest_pair<Backward>(p, n, limit, rarest<Backward>(p, n, limit));
+  const in_order<Backward> x{p, n};
+  const least_keys keys = least_in_vector<Backward>(p, n, limit);
+  const size_t first = x.index(keys.least & 0xFF);
+  if (keys.other != no_key)
+    return {first, x.index(keys.other & 0xFF)};
+  return rarest_pair<Backward>(p, n, limit, first);
+}
+#endif
+
 // How many of the pattern's characters, the first met, are weighed for the
 // rarest and the pair: one more for each 32 candidates, at most 64, so that
 // ranking never costs more than the search it steers (ranking 256
 // characters took longer than finding a 1000-character pattern early in
 // 64 KiB).
 size_t weighed(size_t n, size_t candidates) {
-  return std::min({n, 8 + candidates / 32, size_t{64}});
+  return std::min({n, 8 + candidates / 32, most_weighed});
 }
 
 #if defined(VANTREL_CPP_AVX2)
@@ -1203,9 +1379,8 @@ find_pattern(const char *d, size_t size, size_t from, const char *p, size_t n,
   const size_t limit = weighed(n, end - from);
 #if defined(VANTREL_CPP_AVX2)
   if (filtered_at_once(first_gap, n, end - from))
-    return find_filtered(
-        d, size, from, from, end, p, n,
-        rarest_pair<false>(p, n, limit, rarest<false>(p, n, limit)), work);
+    return find_filtered(d, size, from, from, end, p, n,
+                         rarest_pair_at_once<false>(p, n, limit), work);
 #endif
   size_t at = from, first = 0;
   // The first character, then the rarest, each until its places crowd.
@@ -1252,9 +1427,8 @@ reverse_find_pattern(const char *d, size_t end, const char *p, size_t n,
   const size_t limit = weighed(n, end);
 #if defined(VANTREL_CPP_AVX2)
   if (filtered_at_once(last_gap, n, end))
-    return reverse_find_filtered(
-        d, end, end, p, n,
-        rarest_pair<true>(p, n, limit, rarest<true>(p, n, limit)), work);
+    return reverse_find_filtered(d, end, end, p, n,
+                                 rarest_pair_at_once<true>(p, n, limit), work);
 #endif
   size_t below = end, first = n - 1;
   for (bool by_last = !common(p[n - 1]); below > 0; by_last = false) {
