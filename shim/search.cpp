@@ -989,9 +989,9 @@ struct ranked_block {
   __m256i ranks, places, out;
 };
 
-// A block of the characters met from b * 32: the 32 characters from a place
-// inside the pattern, or for a pattern of fewer, its first 16 and its last
-// 16 (or the ones it has, twice).  A character read twice has the same key
+// A block of the characters met from b * 32, of a pattern of n >= 16: the
+// 32 characters from a place inside the pattern, or for a pattern of fewer,
+// its first 16 and its last 16.  A character read twice has the same key
 // each time.
 template <bool Backward>
 VANTREL_CPP_AVX2_CODE inline ranked_block ranked(const char *p, size_t n,
@@ -1008,18 +1008,16 @@ VANTREL_CPP_AVX2_CODE inline ranked_block ranked(const char *p, size_t n,
     c = load32(p + start);
     at = _mm256_add_epi8(lanes, _mm256_set1_epi8(static_cast<char>(start)));
   } else {
-    const size_t second = n >= 16 ? n - 16 : 0;
-    const __m128i first_half = n >= 16 ? load16(p) : load_partial(p, n);
-    c = _mm256_inserti128_si256(_mm256_castsi128_si256(first_half),
-                                n >= 16 ? load16(p + second) : first_half, 1);
+    const size_t second = n - 16;
+    c = _mm256_inserti128_si256(_mm256_castsi128_si256(load16(p)),
+                                load16(p + second), 1);
     at = _mm256_add_epi8(
         _mm256_and_si256(lanes, _mm256_set1_epi8(0x0F)),
         _mm256_inserti128_si256(_mm256_setzero_si256(),
                                 _mm_set1_epi8(static_cast<char>(second)), 1));
   }
   // Backwards, the place met of position i is n - 1 - i (as bytes, which
-  // is exact below 256); a lane past a short pattern's end has a place of
-  // at least the limit either way.
+  // is exact below 256).
   const __m256i places =
       Backward ? _mm256_sub_epi8(_mm256_set1_epi8(static_cast<char>(n - 1)), at)
                : at;
@@ -1045,8 +1043,9 @@ VANTREL_CPP_AVX2_CODE inline uint32_t least_of_keys(__m256i keys) {
          0xFFFF;
 }
 
-// The least keys rank << 8 | i of the first limit characters met, limit <=
-// most_weighed, 32 at a time, the least of eight found by one instruction.
+// The least keys rank << 8 | i of the first limit characters met of a
+// pattern of n >= 16, limit <= most_weighed, 32 at a time, the least of
+// eight found by one instruction.
 template <bool Backward>
 VANTREL_CPP_AVX2_CODE least_keys least_in_vector(const char *p, size_t n,
                                                  size_t limit) {
@@ -1069,13 +1068,14 @@ VANTREL_CPP_AVX2_CODE least_keys least_in_vector(const char *p, size_t n,
 #endif
 
 #if defined(VANTREL_CPP_AVX2)
-// The pair for a search that goes to the vector filter at once: more than
-// 8 characters weighed by the vector code, where the loops above took some
-// 17 instructions a character (a 32-character pattern missing from 256 B of
-// random letters went from 634 to 451 instructions a call).  Fewer are
-// weighed by the loops, whose answer comes sooner; so are those of a search
-// that first looks for its rarest character with memchr, where the vector
-// code's answer, which that call waits for, made English text slower.
+// The pair for a search that goes to the vector filter at once (a pattern
+// of 16 or more characters): more than 8 characters weighed by the vector
+// code, where the loops above took some 17 instructions a character (a
+// 32-character pattern missing from 256 B of random letters went from 634
+// to 446 instructions a call).  Fewer are weighed by the loops, whose
+// answer comes sooner; so are those of a search that first looks for its
+// rarest character with memchr, where the vector code's answer, which that
+// call waits for, made English text slower.
 template <bool Backward>
 rare_pair rarest_pair_at_once(const char *p, size_t n, size_t limit) {
   if (limit <= 8)
