@@ -99,8 +99,16 @@ void free(cpp_string &s) {
 // --- Size, capacity and element access ------------------------------------
 
 std::size_t capacity(cpp_string s) { return vantrel_cpp_capacity(checked(s)); }
-char char_at(cpp_string s, std::size_t index) {
+// char_at with its null-handle check, out of line for char_at to jump to:
+// char_at itself, a test, two reads and a compare, then needs no stack frame.
+[[gnu::cold, gnu::noinline]] char checked_char_at(cpp_string s,
+                                                  std::size_t index) {
   return vantrel_cpp_char_at(checked(s), index);
+}
+char char_at(cpp_string s, std::size_t index) {
+  if (s.ptr == nullptr)
+    return checked_char_at(s, index);
+  return vantrel_cpp_char_at(&s, index);
 }
 void clear(cpp_string &s) { vantrel_cpp_clear(local(s)); }
 
