@@ -1520,22 +1520,6 @@ inline uint32_t marks16(const char *at, char c) {
   return static_cast<uint32_t>(_mm_movemask_epi8(equal16(at, c)));
 }
 
-// Whether the 2 <= n <= 16 characters at t and p are the same, by two
-// overlapping reads of each (no call, so the searches below need no frame).
-inline bool same_short(const char *t, const char *p, size_t n) {
-  auto same = [t, p](size_t at, auto word) {
-    decltype(word) a = 0, b = 0;
-    std::memcpy(&a, t + at, sizeof a);
-    std::memcpy(&b, p + at, sizeof b);
-    return a == b;
-  };
-  if (n >= 8)
-    return same(0, uint64_t{}) && same(n - 8, uint64_t{});
-  if (n >= 4)
-    return same(0, uint32_t{}) && same(n - 4, uint32_t{});
-  return same(0, uint16_t{}) && t[n - 1] == p[n - 1];
-}
-
 // find of n >= 2 characters from from, where the string has size >= 16
 // characters and from lies among its last 16 (so n <= 16).  One compare of
 // those 16 characters with the one a short search looks for (few_key) marks

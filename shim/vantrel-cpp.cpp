@@ -532,13 +532,21 @@ int vantrel_cpp_compare_substring_with_buffer(const handle *s, size_t pos,
 }
 
 // Equality decides unequal sizes without reading a character, and strings
-// that differ in their first character without calling memcmp.
+// that differ in their first character, or have at most 16, without calling
+// memcmp.
 bool vantrel_cpp_eq_strings(const handle *s, const handle *other) {
   const std::string &a = str(s);
   const std::string &b = str(other);
-  return a.size() == b.size() &&
-         (a.empty() ||
-          (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+  const size_t n = a.size();
+  if (n != b.size())
+    return false;
+  if (n == 0)
+    return true;
+  if (a[0] != b[0])
+    return false;
+  if (n <= 16)
+    return n == 1 || search::same_short(a.data(), b.data(), n);
+  return std::memcmp(a.data(), b.data(), n) == 0;
 }
 
 // The orderings of two strings, and every relation of a string and a C text,

@@ -133,6 +133,28 @@ TEST(Compare, WholeStrings) {
   }
 }
 
+// Equality of strings of one size reads every character however it reads
+// them (by words for short strings, by memcmp for longer): strings of 1 to
+// 40 characters that differ in any one place are unequal, both ways round.
+TEST(Compare, EqualityTellsOneDifferentCharacterAnywhere) {
+  for (size_t n = 1; n <= 40; ++n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i)
+      text += static_cast<char>('a' + i % 26);
+    const held a(text);
+    const held same(text);
+    EXPECT_TRUE(vantrel_cpp_eq_strings(a.c(), same.c())) << n;
+    for (size_t at = 0; at < n; ++at) {
+      std::string other = text;
+      other[at] = '\0';
+      const held b(other);
+      EXPECT_FALSE(vantrel_cpp_eq_strings(a.c(), b.c())) << n << " at " << at;
+      EXPECT_FALSE(vantrel_cpp_eq_strings(b.c(), a.c())) << n << " at " << at;
+      EXPECT_FALSE(a.get() == b.get()) << n << " at " << at;
+    }
+  }
+}
+
 // --- A string against a C text --------------------------------------------
 
 TEST(Compare, StringAgainstText) {
