@@ -883,36 +883,6 @@ template <bool Backward> struct in_order {
   size_t index(size_t i) const { return Backward ? n - 1 - i : i; }
 };
 
-// The index of the rarest of the first limit characters met, where
-// 2 <= limit <= 65536.
-template <bool Backward> size_t rarest(const char *p, size_t n, size_t limit) {
-  const in_order<Backward> x{p, n};
-  return x.index(least_key(limit, [x](size_t i) { return rank_key(x(i), i); }) &
-                 0xFFFF);
-}
-
-// The pair for the vector filter: the rarest character, and the rarest of
-// the others (the ranks all differ, so a different rank means a different
-// character) or the far end of a pattern of one repeated character.
-template <bool Backward>
-rare_pair rarest_pair(const char *p, size_t n, size_t limit, size_t first) {
-  const in_order<Backward> x{p, n};
-  const uint32_t own = byte_rank[static_cast<unsigned char>(p[first])];
-  const uint32_t least = least_key(limit, [x, own](size_t i) {
-    const uint32_t key = rank_key(x(i), i);
-    return key >> 16 == own ? ~uint32_t{0} : key;
-  });
-  if (least != ~uint32_t{0})
-    return {first, x.index(least & 0xFFFF)};
-  // The weighed characters are all the first one's: the first other
-  // character of the pattern, if it has one, since the other end would
-  // pass wherever the text repeats that character too.
-  for (size_t i = limit; i < n; ++i)
-    if (x(i) != p[first])
-      return {first, x.index(i)};
-  return {first, first == x.index(n - 1) ? x.index(0) : x.index(n - 1)};
-}
-
 // The most characters weighed for the rarest and the pair (see weighed).
 constexpr size_t most_weighed = 64;
 
@@ -1067,15 +1037,63 @@ VANTREL_CPP_AVX2_CODE least_keys least_in_vector(const char *p, size_t n,
 }
 #endif
 
+// From more than this many characters weighed (a text of over 768
+// candidates), the searches that look for their rarest character with
+// memchr have it, and the pair, from the vector code too: the loops' 1,300
+// instructions for 64 characters made a 100-character pattern early in
+// 64 KiB of "abab..." take 1.27x the time (forwards; backwards 1.20x).  At
+// fewer, the vector code's answer comes later than the loops', and memchr
+// waits for it: patterns over 256 B of English text took 1.1-1.6x the time.
+constexpr size_t ranked_by_vector = 32;
+
+// The index of the rarest of the first limit characters met, where
+// 2 <= limit <= most_weighed.
+template <bool Backward> size_t rarest(const char *p, size_t n, size_t limit) {
+  const in_order<Backward> x{p, n};
+#if defined(VANTREL_CPP_AVX2)
+  if (vector_code() && limit > ranked_by_vector)
+    return x.index(least_in_vector<Backward>(p, n, limit).least & 0xFF);
+#endif
+  return x.index(least_key(limit, [x](size_t i) { return rank_key(x(i), i); }) &
+                 0xFFFF);
+}
+
+// The pair for the vector filter: the rarest character, and the rarest of
+// the others (the ranks all differ, so a different rank means a different
+// character) or the far end of a pattern of one repeated character.
+template <bool Backward>
+rare_pair rarest_pair(const char *p, size_t n, size_t limit, size_t first) {
+  const in_order<Backward> x{p, n};
+  const uint32_t own = byte_rank[static_cast<unsigned char>(p[first])];
+#if defined(VANTREL_CPP_AVX2)
+  if (vector_code() && limit > ranked_by_vector) {
+    const least_keys keys = least_in_vector<Backward>(p, n, limit);
+    if (keys.least >> 8 == own && keys.other != no_key)
+      return {first, x.index(keys.other & 0xFF)};
+  }
+#endif
+  const uint32_t least = least_key(limit, [x, own](size_t i) {
+    const uint32_t key = rank_key(x(i), i);
+    return key >> 16 == own ? ~uint32_t{0} : key;
+  });
+  if (least != ~uint32_t{0})
+    return {first, x.index(least & 0xFFFF)};
+  // The weighed characters are all the first one's: the first other
+  // character of the pattern, if it has one, since the other end would
+  // pass wherever the text repeats that character too.
+  for (size_t i = limit; i < n; ++i)
+    if (x(i) != p[first])
+      return {first, x.index(i)};
+  return {first, first == x.index(n - 1) ? x.index(0) : x.index(n - 1)};
+}
+
 #if defined(VANTREL_CPP_AVX2)
 // The pair for a search that goes to the vector filter at once (a pattern
 // of 16 or more characters): more than 8 characters weighed by the vector
 // code, where the loops above took some 17 instructions a character (a
 // 32-character pattern missing from 256 B of random letters went from 634
 // to 446 instructions a call).  Fewer are weighed by the loops, whose
-// answer comes sooner; so are those of a search that first looks for its
-// rarest character with memchr, where the vector code's answer, which that
-// call waits for, made English text slower.
+// answer comes sooner.
 template <bool Backward>
 rare_pair rarest_pair_at_once(const char *p, size_t n, size_t limit) {
   if (limit <= 8)
