@@ -886,9 +886,10 @@ template <bool Backward> struct in_order {
 // The most characters weighed for the rarest and the pair (see weighed).
 constexpr size_t most_weighed = 64;
 
-// A character is weighed by its key, its rank << 8 | its place among the
-// characters met, so the least key is the rarest character, the first met
-// of its kind; no_key is above every key.
+#if defined(VANTREL_CPP_AVX2)
+// The vector code weighs a character by its key, its rank << 8 | its place
+// among the characters met, so the least key is the rarest character, the
+// first met of its kind; no_key is above every key.
 constexpr uint32_t no_key = 0xFFFF;
 
 // The least key, and the least of a rank other than its own (no_key if
@@ -897,7 +898,12 @@ struct least_keys {
   uint32_t least, other;
 };
 
-#if defined(VANTREL_CPP_AVX2)
+// The place in the pattern of the character of a key, or npos for no_key.
+template <bool Backward>
+size_t place_of(const in_order<Backward> &x, uint32_t key) {
+  return key == no_key ? npos : x.index(key & 0xFF);
+}
+
 // The bytes above 127 rank in their order just above the control
 // characters, but 0xFF of binary data: so the vector code computes their
 // ranks, and looks up only the first 128, in 8 rows of 16, each twice over
@@ -1037,6 +1043,13 @@ VANTREL_CPP_AVX2_CODE least_keys least_in_vector(const char *p, size_t n,
 }
 #endif
 
+// From more than this many characters weighed, a search that goes to the
+// vector filter at once has its pair from the vector code, where the loops
+// took some 17 instructions a character (a 32-character pattern missing
+// from 256 B of random letters went from 634 to 446 instructions a call);
+// fewer are weighed by the loops, whose answer comes sooner.
+constexpr size_t ranked_at_once_by_vector = 8;
+
 // From more than this many characters weighed (a text of over 768
 // candidates), the searches that look for their rarest character with
 // memchr have it, and the pair, from the vector code too: the loops' 1,300
@@ -1058,9 +1071,26 @@ template <bool Backward> size_t rarest(const char *p, size_t n, size_t limit) {
                  0xFFFF);
 }
 
-// The pair for the vector filter: the rarest character, and the rarest of
-// the others (the ranks all differ, so a different rank means a different
-// character) or the far end of a pattern of one repeated character.
+// The pair of first and other, the rarest weighed character of another
+// rank, or where there is none (npos) and the weighed characters are all
+// the first one's, the first other character of the pattern, if it has
+// one, since the other end would pass wherever the text repeats that
+// character too; else the far end of a pattern of one repeated character.
+template <bool Backward>
+rare_pair paired(const char *p, size_t n, size_t limit, size_t first,
+                 size_t other) {
+  if (other != npos)
+    return {first, other};
+  const in_order<Backward> x{p, n};
+  for (size_t i = limit; i < n; ++i)
+    if (x(i) != p[first])
+      return {first, x.index(i)};
+  return {first, first == x.index(n - 1) ? x.index(0) : x.index(n - 1)};
+}
+
+// The pair for the vector filter: the rarest character, first, and the
+// rarest of the others (the ranks all differ, so a different rank means a
+// different character).
 template <bool Backward>
 rare_pair rarest_pair(const char *p, size_t n, size_t limit, size_t first) {
   const in_order<Backward> x{p, n};
@@ -1068,42 +1098,30 @@ rare_pair rarest_pair(const char *p, size_t n, size_t limit, size_t first) {
 #if defined(VANTREL_CPP_AVX2)
   if (vector_code() && limit > ranked_by_vector) {
     const least_keys keys = least_in_vector<Backward>(p, n, limit);
-    if (keys.least >> 8 == own && keys.other != no_key)
-      return {first, x.index(keys.other & 0xFF)};
+    if (keys.least >> 8 == own)
+      return paired<Backward>(p, n, limit, first, place_of(x, keys.other));
   }
 #endif
   const uint32_t least = least_key(limit, [x, own](size_t i) {
     const uint32_t key = rank_key(x(i), i);
     return key >> 16 == own ? ~uint32_t{0} : key;
   });
-  if (least != ~uint32_t{0})
-    return {first, x.index(least & 0xFFFF)};
-  // The weighed characters are all the first one's: the first other
-  // character of the pattern, if it has one, since the other end would
-  // pass wherever the text repeats that character too.
-  for (size_t i = limit; i < n; ++i)
-    if (x(i) != p[first])
-      return {first, x.index(i)};
-  return {first, first == x.index(n - 1) ? x.index(0) : x.index(n - 1)};
+  return paired<Backward>(p, n, limit, first,
+                          least == ~uint32_t{0} ? npos
+                                                : x.index(least & 0xFFFF));
 }
 
 #if defined(VANTREL_CPP_AVX2)
 // The pair for a search that goes to the vector filter at once (a pattern
-// of 16 or more characters): more than 8 characters weighed by the vector
-// code, where the loops above took some 17 instructions a character (a
-// 32-character pattern missing from 256 B of random letters went from 634
-// to 446 instructions a call).  Fewer are weighed by the loops, whose
-// answer comes sooner.
+// of 16 or more characters), both members from one ranking.
 template <bool Backward>
 rare_pair rarest_pair_at_once(const char *p, size_t n, size_t limit) {
-  if (limit <= 8)
+  if (limit <= ranked_at_once_by_vector)
     return rarest_pair<Backward>(p, n, limit, rarest<Backward>(p, n, limit));
   const in_order<Backward> x{p, n};
   const least_keys keys = least_in_vector<Backward>(p, n, limit);
-  const size_t first = x.index(keys.least & 0xFF);
-  if (keys.other != no_key)
-    return {first, x.index(keys.other & 0xFF)};
-  return rarest_pair<Backward>(p, n, limit, first);
+  return paired<Backward>(p, n, limit, x.index(keys.least & 0xFF),
+                          place_of(x, keys.other));
 }
 #endif
 
