@@ -175,16 +175,69 @@ int clamp_difference(size_t a, size_t b) {
   return static_cast<int>(d);
 }
 
+// Two characters' order as unsigned bytes, as memcmp orders them.
+int byte_order(char a, char b) {
+  return static_cast<int>(static_cast<unsigned char>(a)) -
+         static_cast<int>(static_cast<unsigned char>(b));
+}
+
+// The order of the 2 <= n <= 16 characters at a and b, by two overlapping
+// reads of each, as search::same_short tests them: the difference of the
+// first bytes that differ, or 0.  The first byte in memory at which two
+// words differ is the lowest set byte of their xor on a little-endian
+// machine, the highest on a big-endian one.
+int order_short(const char *a, const char *b, size_t n) {
+  auto order = [a, b](size_t at, auto word) {
+    decltype(word) x = 0, y = 0;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    if (x == y)
+      return 0;
+    const uint64_t diff = x ^ y;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    const size_t i =
+        sizeof x - 1 - static_cast<size_t>(63 - __builtin_clzll(diff)) / 8;
+#else
+    const size_t i = static_cast<size_t>(__builtin_ctzll(diff)) / 8;
+#endif
+    return byte_order(a[at + i], b[at + i]);
+  };
+  if (n >= 8) {
+    const int r = order(0, uint64_t{});
+    return r != 0 ? r : order(n - 8, uint64_t{});
+  }
+  if (n >= 4) {
+    const int r = order(0, uint32_t{});
+    return r != 0 ? r : order(n - 4, uint32_t{});
+  }
+  const int r = order(0, uint16_t{});
+  return r != 0 ? r : byte_order(a[n - 1], b[n - 1]);
+}
+
+// The order of two strings of different sizes over their common length of
+// more than 16 characters, then by their sizes.  Out of line, as the sizes
+// outlive the call of memcmp and so need a frame.
+[[gnu::noinline]] int order_long(const char *a, size_t an, const char *b,
+                                 size_t bn) {
+  const int r = std::memcmp(a, b, std::min(an, bn));
+  return r != 0 ? r : clamp_difference(an, bn);
+}
+
 // The order of std::string::compare: bytes over the common length as
-// unsigned values, then the sizes.
+// unsigned values, then the sizes.  Strings that differ in their first
+// character, or share at most 16, are ordered without calling memcmp; of
+// two longer strings of one size, memcmp's value is the answer.  Either
+// call ends the function (a tail call), which so needs no frame.
 int three_way(const char *a, size_t an, const char *b, size_t bn) {
   const size_t common = std::min(an, bn);
-  if (common != 0) {
-    const int r = std::memcmp(a, b, common);
-    if (r != 0)
-      return r;
-  }
-  return clamp_difference(an, bn);
+  if (common == 0)
+    return clamp_difference(an, bn);
+  if (a[0] != b[0])
+    return byte_order(a[0], b[0]);
+  if (common > 16)
+    return an == bn ? std::memcmp(a, b, common) : order_long(a, an, b, bn);
+  const int r = common == 1 ? 0 : order_short(a, b, common);
+  return r != 0 ? r : clamp_difference(an, bn);
 }
 
 int compare_strings(const handle *s, const handle *other) {

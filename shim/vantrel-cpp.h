@@ -430,10 +430,12 @@ VANTREL_CPP_API size_t vantrel_cpp_find_last_not_of_char(
  *   vantrel_cpp_{eq,lt,le,gt,ge}_string_text   s OP text
  *
  * The order is std::string::compare's: bytes as unsigned values over the
- * common length, then the shorter string first.  A three-way result is the
- * memcmp value where bytes differ (only its sign is defined), otherwise the
- * size difference clamped to [INT_MIN, INT_MAX] (so "" against "abcd" is -4),
- * the same whichever standard library the library was built against.  Only
+ * common length, then the shorter string first.  Where bytes differ, a
+ * three-way result has the sign of their order (the difference of the first
+ * bytes that differ, or memcmp's value; only its sign is defined),
+ * otherwise it is the size difference clamped to [INT_MIN, INT_MAX] (so ""
+ * against "abcd" is -4), the same whichever standard library the library
+ * was built against.  Only
  * the positional forms raise std::out_of_range, with the standard library's
  * own text, when a position exceeds the size it indexes (s's position is
  * tested first).  A NULL text, or a NULL buffer with count above 0, raises

@@ -155,6 +155,33 @@ TEST(Compare, EqualityTellsOneDifferentCharacterAnywhere) {
   }
 }
 
+// Order, like equality, reads every character however it reads them (by
+// the first character, by words up to 16 characters, by memcmp beyond): a
+// difference in any one place of 1 to 40 characters orders the strings as
+// std::string does, with bytes as unsigned values (0x80 after 'z'), whether
+// the sizes are the same or one string runs on past the difference.
+TEST(Compare, OrderFollowsOneDifferentCharacterAnywhere) {
+  for (size_t n = 1; n <= 40; ++n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i)
+      text += static_cast<char>('a' + i % 26);
+    const held a(text);
+    for (size_t at = 0; at < n; ++at)
+      for (char c : {'\0', '\x80', '\xFF'})
+        for (const char *tail : {"", "z"}) {
+          std::string other = text;
+          other[at] = c;
+          other += tail;
+          const held b(other);
+          SCOPED_TRACE(printable(other) + " against " + printable(text));
+          const int want = sign(text.compare(other));
+          EXPECT_EQ(sign(vantrel_cpp_compare(a.c(), b.c())), want);
+          EXPECT_EQ(sign(vantrel_cpp_compare(b.c(), a.c())), -want);
+          EXPECT_EQ(vantrel_cpp_lt_strings(a.c(), b.c()), want < 0);
+        }
+  }
+}
+
 // --- A string against a C text --------------------------------------------
 
 TEST(Compare, StringAgainstText) {
