@@ -156,8 +156,15 @@ void replace_fill_range(std::string &s, size_t pos, size_t removed,
   s.replace(pos, removed, count, c);
 }
 
+// One character, the commonest short append, is stored by push_back, which
+// std::string has inline, where the string has room for it: no call into
+// the standard library and no stack frame.  Otherwise append grows it.
 void append_range(std::string &s, const char *p, size_t count) {
   check_growth(append_name, s.size(), 0, count);
+  if (count == 1 && s.size() < s.capacity()) {
+    s.push_back(*p);
+    return;
+  }
   s.append(p, count);
 }
 
