@@ -234,7 +234,7 @@ int order_short(const char *a, const char *b, size_t n) {
 // unsigned values, then the sizes.  Strings that differ in their first
 // character, or share at most 16, are ordered without calling memcmp; of
 // two longer strings of one size, memcmp's value is the answer.  Either
-// call ends the function (a tail call), which so needs no frame.
+// call ends the function as a tail call, so that it needs no frame.
 int three_way(const char *a, size_t an, const char *b, size_t bn) {
   const size_t common = std::min(an, bn);
   if (common == 0)

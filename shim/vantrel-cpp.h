@@ -435,12 +435,11 @@ VANTREL_CPP_API size_t vantrel_cpp_find_last_not_of_char(
  * bytes that differ, or memcmp's value; only its sign is defined),
  * otherwise it is the size difference clamped to [INT_MIN, INT_MAX] (so ""
  * against "abcd" is -4), the same whichever standard library the library
- * was built against.  Only
- * the positional forms raise std::out_of_range, with the standard library's
- * own text, when a position exceeds the size it indexes (s's position is
- * tested first).  A NULL text, or a NULL buffer with count above 0, raises
- * std::invalid_argument naming the function.  Nothing is changed or
- * allocated.
+ * was built against.  Only the positional forms raise std::out_of_range,
+ * with the standard library's own text, when a position exceeds the size it
+ * indexes (s's position is tested first).  A NULL text, or a NULL buffer
+ * with count above 0, raises std::invalid_argument naming the function.
+ * Nothing is changed or allocated.
  */
 VANTREL_CPP_API int vantrel_cpp_compare(const vantrel_cpp_string *s,
                                         const vantrel_cpp_string *other);

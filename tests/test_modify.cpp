@@ -117,7 +117,8 @@ TEST(Modify, AppendAndAssignMatchStdString) {
       ROW(vantrel_cpp_append_buffer(&s, nul_chars, 5), small,
           m.append(nul_chars, 5)),
       ROW(vantrel_cpp_append_buffer(&s, nullptr, 0), small, m.append("", 0)),
-      // One character, into room (small) and into a full string (longer).
+      // One character, into room (small) and into a string that may have
+      // to grow for it (longer).
       ROW(vantrel_cpp_append_buffer(&s, "q", 1), small, m.append("q", 1)),
       ROW(vantrel_cpp_append_buffer(&s, "q", 1), longer, m.append("q", 1)),
       ROW(vantrel_cpp_append_fill(&s, 3, 'z'), small, m.append(3, 'z')),
