@@ -23,6 +23,7 @@ namespace vcs = vantrel::cpp::strings;
 using test_support::error_text;
 using test_support::expect_constraint_error;
 using test_support::held;
+using test_support::letters;
 using namespace std::string_literals;
 
 constexpr size_t npos = VANTREL_CPP_NPOS;
@@ -138,9 +139,7 @@ TEST(Compare, WholeStrings) {
 // 40 characters that differ in any one place are unequal, both ways round.
 TEST(Compare, EqualityTellsOneDifferentCharacterAnywhere) {
   for (size_t n = 1; n <= 40; ++n) {
-    std::string text;
-    for (size_t i = 0; i < n; ++i)
-      text += static_cast<char>('a' + i % 26);
+    const std::string text = letters(n);
     const held a(text);
     const held same(text);
     EXPECT_TRUE(vantrel_cpp_eq_strings(a.c(), same.c())) << n;
@@ -162,9 +161,7 @@ TEST(Compare, EqualityTellsOneDifferentCharacterAnywhere) {
 // the sizes are the same or one string runs on past the difference.
 TEST(Compare, OrderFollowsOneDifferentCharacterAnywhere) {
   for (size_t n = 1; n <= 40; ++n) {
-    std::string text;
-    for (size_t i = 0; i < n; ++i)
-      text += static_cast<char>('a' + i % 26);
+    const std::string text = letters(n);
     const held a(text);
     for (size_t at = 0; at < n; ++at)
       for (char c : {'\0', '\x80', '\xFF'})

@@ -22,13 +22,7 @@ namespace vcs = vantrel::cpp::strings;
 using vcs::cpp_string;
 
 constexpr std::size_t npos = VANTREL_CPP_NPOS;
-
-std::string letters(std::size_t n, char first) {
-  std::string text(n, ' ');
-  for (std::size_t i = 0; i < n; ++i)
-    text[i] = static_cast<char>(first + i % 26);
-  return text;
-}
+using test_support::letters;
 
 // The receiver of most rows, with a NUL inside so a length is never measured
 // where a size is meant; size 6.

@@ -21,6 +21,14 @@
 
 namespace test_support {
 
+// n letters in alphabetical order from first, starting again after z.
+inline std::string letters(std::size_t n, char first = 'a') {
+  std::string text(n, ' ');
+  for (std::size_t i = 0; i < n; ++i)
+    text[i] = static_cast<char>(first + i % 26);
+  return text;
+}
+
 // What a call threw, its exact type and text, and how many allocations the
 // call left live once the exception was gone.
 struct thrown {
