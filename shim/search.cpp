@@ -599,6 +599,56 @@ template <bool Member>
                                        few_members16<few_set>(p, n));
 }
 
+// The set searches of up to four characters over 33 to 64 characters: two
+// blocks of 32, one at each end of the range, which overlap.  Their marks
+// join into one word whose bit i stands for the i-th character of the range
+// (where the blocks overlap, both give the same bit), so the search has no
+// loop.  A search that ends at its first character returns from the first
+// block's marks, without waiting for the second block.
+template <bool Member, size_t Count>
+VANTREL_CPP_AVX2_CODE size_t forward_in_two(const char *d, size_t from,
+                                            size_t size, const char *p,
+                                            size_t n) {
+  const few_members<Count> members(p, n);
+  const size_t second = size - vector_width;
+  const uint32_t a = Member ? members(d + from) : ~members(d + from);
+  if (a & 1)
+    return from;
+  const uint32_t b = Member ? members(d + second) : ~members(d + second);
+  const uint64_t m = uint64_t{a} | uint64_t{b} << (second - from);
+  return m != 0 ? from + static_cast<size_t>(__builtin_ctzll(m)) : npos;
+}
+
+template <bool Member, size_t Count>
+VANTREL_CPP_AVX2_CODE size_t backward_in_two(const char *d, size_t last,
+                                             const char *p, size_t n) {
+  const few_members<Count> members(p, n);
+  const size_t second = last + 1 - vector_width;
+  const uint32_t b = Member ? members(d + second) : ~members(d + second);
+  if (b >> 31)
+    return last;
+  const uint32_t a = Member ? members(d) : ~members(d);
+  const uint64_t m = uint64_t{a} | uint64_t{b} << second;
+  return m != 0 ? 63 - static_cast<size_t>(__builtin_clzll(m)) : npos;
+}
+
+// The first position in [from, size), 32 < size - from <= 64, and the last
+// in [0, last], 32 < last + 1 <= 64, whose character is (Member) or is not
+// in the set of 2 to 4 characters.
+template <bool Member>
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t
+first_in_two(const char *d, size_t from, size_t size, const char *p, size_t n) {
+  return n <= 2 ? forward_in_two<Member, 2>(d, from, size, p, n)
+                : forward_in_two<Member, 4>(d, from, size, p, n);
+}
+
+template <bool Member>
+[[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t
+last_in_two(const char *d, size_t last, const char *p, size_t n) {
+  return n <= 2 ? backward_in_two<Member, 2>(d, last, p, n)
+                : backward_in_two<Member, 4>(d, last, p, n);
+}
+
 // A set of two is compared member by member all along; one of up to eight
 // by members over a short string, where building a table would not pay.
 bool compared_by_members(size_t n, size_t length) {
@@ -1674,7 +1724,8 @@ size_t find_first_of_char(const std::string &s, char c, size_t pos) {
 // register search below, which compares 16 characters of the string at a
 // time with the whole set; a set of 9 to 16 goes there at once, as its
 // look-up of the first character costs about as much, and so does a short
-// search with a set of up to 4 to its member compares.  Otherwise (a set
+// search with a set of up to 4 to its member compares, or one over 33 to 64
+// characters to its two blocks of 32.  Otherwise (a set
 // of up to 4, one holding NUL, or a set of up to 8 over fewer than 16
 // characters) the vector code compares a set of up to 8 member by member
 // (over at most 32 characters in a small function of its own) and one of
@@ -2033,6 +2084,15 @@ constexpr size_t at_once_set = 4;
 inline bool compared_at_once(size_t n, size_t length) {
   return n <= at_once_set && short_search(n, length) && vector_code();
 }
+
+// The same sets over 33 to 64 characters take the two blocks, with no
+// look-up first either: over 64 characters, a set of two stopping in the
+// middle or at the end took 3 to 9 ns less than the look-up and the loop of
+// forward_vector, and one stopping at the first character up to 2 ns more.
+inline bool in_two_blocks(size_t n, size_t length) {
+  return n <= at_once_set && length > vector_width &&
+         length <= 2 * vector_width && vector_code();
+}
 #endif
 
 // The set searches from from, from < size, or back from last, last < size.
@@ -2042,6 +2102,8 @@ inline size_t forward_set_search(const char *d, size_t from, size_t size,
 #if defined(VANTREL_CPP_AVX2)
   if (compared_at_once(n, size - from))
     return forward_short<Member>(d, from, size, p, n);
+  if (in_two_blocks(n, size - from))
+    return first_in_two<Member>(d, from, size, p, n);
   if (by_register(n, size - from)) {
     // A set of up to eight is looked up in its word first, which costs
     // less than the register search's setting up, where the search ends
@@ -2063,6 +2125,8 @@ inline size_t backward_set_search(const char *d, size_t last, size_t size,
 #if defined(VANTREL_CPP_AVX2)
   if (compared_at_once(n, last + 1))
     return backward_short<Member>(d, last, size, p, n);
+  if (in_two_blocks(n, last + 1))
+    return last_in_two<Member>(d, last, p, n);
   if (by_register(n, last + 1)) {
     if (n <= few_set && in_set(d[last], p, n) == Member)
       return last;
