@@ -101,10 +101,15 @@ std::string english(std::size_t n, std::size_t offset);
 std::string mirrored(std::string s);
 
 // How many inputs take turns in a search case, one per iteration, so that no
-// branch is learnt across iterations.  Above 64 KiB a search runs far longer
-// than any history a predictor keeps, and fewer inputs keep memory in bounds.
+// branch is learnt across iterations.  From 64 KiB a search that reads the
+// whole input runs far longer than any history a predictor keeps, and fewer
+// inputs keep memory in bounds.  The 64 KiB inputs of a case take 512 KiB
+// together, which a core's second-level cache holds: sixteen of them took
+// 1 MiB, all of such a cache, so how each copy of the texts fell in it
+// decided the rows (memchr over 64 KiB took 2.1 to 2.3 us on the same input
+// class in different rows, and 1.4 to 1.6 us with eight).
 inline std::size_t variants(std::size_t n) {
-  return n <= 65536 ? 16 : n <= (1u << 20) ? 4 : 2;
+  return n < 65536 ? 16 : n == 65536 ? 8 : n <= (1u << 20) ? 4 : 2;
 }
 
 // An implementation's string holding t, and its release; std::string and
