@@ -1725,11 +1725,11 @@ size_t find_first_of_char(const std::string &s, char c, size_t pos) {
 // time with the whole set; a set of 9 to 16 goes there at once, as its
 // look-up of the first character costs about as much, and so does a short
 // search with a set of up to 4 to its member compares, or one over 33 to 64
-// characters to its two blocks of 32.  Otherwise (a set
-// of up to 4, one holding NUL, or a set of up to 8 over fewer than 16
-// characters) the vector code compares a set of up to 8 member by member
-// (over at most 32 characters in a small function of its own) and one of
-// up to 64 by chunks, and builds the table only for a long search.
+// characters to its two blocks of 32.  Otherwise (a set of up to 4, one
+// holding NUL, or a set of up to 8 over fewer than 16 characters) the
+// vector code compares a set of up to 8 member by member (over at most 32
+// characters in a small function of its own) and one of up to 64 by
+// chunks, and builds the table only for a long search.
 
 // The n characters at p, 2 <= n <= 8, as the eight bytes of a word, each
 // one of them (a shorter set repeats some), read without reading past them.
