@@ -7,6 +7,7 @@
 #ifndef VANTREL_CPP_BENCH_APIS_H
 #define VANTREL_CPP_BENCH_APIS_H
 
+#include "bench_floor.h"
 #include "vantrel-cpp-strings.h"
 #include "vantrel-cpp.h"
 
@@ -312,6 +313,20 @@ struct libc_api {
                                        const std::string &set) {
     const std::size_t n = std::strspn(s.c_str(), set.c_str());
     return n == s.size() ? std::string::npos : n;
+  }
+};
+
+// strcspn and strspn reached through the C record, behind one exported call
+// of the floor library (bench_floor.cpp): the strings are the library's, as
+// the c rows make them.
+struct libc_h_api : c_api {
+  static constexpr const char *name = "libc_h";
+  static std::size_t find_first_of(const string &s, const std::string &set) {
+    return vantrel_cpp_bench_handle_strcspn(&s, set.c_str());
+  }
+  static std::size_t find_first_not_of(const string &s,
+                                       const std::string &set) {
+    return vantrel_cpp_bench_handle_strspn(&s, set.c_str());
   }
 };
 

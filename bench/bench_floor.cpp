@@ -3,8 +3,43 @@
 // does), in a library of its own built with the library's flags (hidden
 // symbols, the same hardening), so that calling it costs what reaching any
 // of the library's functions costs and nothing more.
+//
+// Beside it, glibc's strcspn and strspn reached as a C client reaches the
+// library's set searches: one exported call with the record's address, which
+// reads the std::string the record refers to and hands its characters to
+// glibc.  What a set search through a one-word handle costs when its body is
+// glibc's own; the report shows it beside the library's rows as libc_h,
+// judging nothing by it.
 #include "bench_floor.h"
+
+#include <cstring>
+#include <string>
 
 extern "C" VANTREL_CPP_BENCH_FLOOR_API int vantrel_cpp_bench_empty_call() {
   return 0;
+}
+
+namespace {
+
+// The string a record made by the library refers to.
+const std::string &held(const vantrel_cpp_string *s) {
+  return *static_cast<const std::string *>(s->ptr);
+}
+
+size_t found_or_npos(size_t n, const std::string &t) {
+  return n == t.size() ? VANTREL_CPP_NPOS : n;
+}
+
+} // namespace
+
+extern "C" VANTREL_CPP_BENCH_FLOOR_API size_t
+vantrel_cpp_bench_handle_strcspn(const vantrel_cpp_string *s, const char *set) {
+  const std::string &t = held(s);
+  return found_or_npos(std::strcspn(t.c_str(), set), t);
+}
+
+extern "C" VANTREL_CPP_BENCH_FLOOR_API size_t
+vantrel_cpp_bench_handle_strspn(const vantrel_cpp_string *s, const char *set) {
+  const std::string &t = held(s);
+  return found_or_npos(std::strspn(t.c_str(), set), t);
 }

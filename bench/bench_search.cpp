@@ -83,7 +83,8 @@ std::vector<std::size_t> set_search_results(set_search which,
 }
 
 // The forward searches run std::string's member (std), strcspn or strspn
-// (libc) and the C functions (c); the backward ones std and c.  A backward
+// (libc), the same through a C record (libc_h) and the C functions (c); the
+// backward ones std and c.  A backward
 // search's texts are the forward one's mirrored, so the forward case's c row
 // is its yardstick, which the report reads as its fwd.  The rows with 8
 // characters stopping at the end run the package (pkg) too.
@@ -110,8 +111,10 @@ void add_set_search(set_search which, std::size_t k, stop_place where,
   for_each_api<std_api, c_api>(add_one);
   if (k == 8 && where == stop_place::end)
     add_one(pkg_api{});
-  if (!backward(which))
+  if (!backward(which)) {
     add_one(libc_api{});
+    add_one(libc_h_api{});
+  }
 }
 
 // Where the stop stands matters most for short strings and for a stop at

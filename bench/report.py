@@ -37,6 +37,10 @@ the missed column names every target a row misses:
   unmirrored texts, fwd, for the backward ones)
     std, libc, fwd   from 64 B, more than 1.00x that peer; below, more than
            that peer's time plus the floor plus 3 ns
+  The forward set searches show libc_h too, judging nothing by it:
+  strcspn/strspn behind one exported call that takes a C record and reads
+  the string it refers to, what a set search through a one-word handle
+  costs when its body is glibc's.
 
 Ratios are judged as printed, to two places.  Under each section stands its
 worst row: of all the checks above on pkg and c, the one whose ratio lies
@@ -235,8 +239,9 @@ COLUMNS = {
              [("c", "std"), ("c", "libc"), ("pkg", "best"), ("c", "best")]),
     "reverse_find": (["std", "libc", "fwd", "pkg", "c"],
                      [("c", "std"), ("pkg", "best"), ("c", "best"), ("c", "fwd")]),
-    "set-searches": (["std", "libc", "fwd", "pkg", "c"],
-                     [("pkg", "std"), ("c", "std"), ("c", "libc"), ("c", "fwd")]),
+    "set-searches": (["std", "libc", "libc_h", "fwd", "pkg", "c"],
+                     [("pkg", "std"), ("c", "std"), ("c", "libc"),
+                      ("c", "libc_h"), ("c", "fwd")]),
 }
 SHORT = {"std_heap": "heap"}
 PLOT_LINES = ("pkg", "c", "std", "peer", "floor")
