@@ -84,10 +84,10 @@ std::vector<std::size_t> set_search_results(set_search which,
 
 // The forward searches run std::string's member (std), strcspn or strspn
 // (libc), the same through a C record (libc_h) and the C functions (c); the
-// backward ones std and c.  A backward
-// search's texts are the forward one's mirrored, so the forward case's c row
-// is its yardstick, which the report reads as its fwd.  The rows with 8
-// characters stopping at the end run the package (pkg) too.
+// backward ones std and c.  A backward search's texts are the forward one's
+// mirrored, so the forward case's c row is its yardstick, which the report
+// reads as its fwd.  The rows with 8 characters stopping at the end run the
+// package (pkg) too.
 void add_set_search(set_search which, std::size_t k, stop_place where,
                     std::size_t n) {
   const std::string set(punctuation.substr(0, k));
