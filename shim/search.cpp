@@ -2145,25 +2145,33 @@ size_t find_first_of(const std::string &s, const char *p, size_t pos,
   return forward_set_search<true>(s.data(), pos, s.size(), p, n);
 }
 
-// The first place in [from, size) of a character other than c.
+// The first place in [from, size) of a character other than c, by the plain
+// loop.
 [[gnu::noinline]] size_t other_from(const char *d, size_t from, size_t size,
                                     char c) {
-#if defined(VANTREL_CPP_AVX2)
-  if (vector_code())
-    return forward_other_than(d, from, size, c);
-#endif
   for (size_t i = from; i < size; ++i)
     if (d[i] != c)
       return i;
   return npos;
 }
 
+// The searches for a character other than c hand the rest of the string
+// straight to the vector loop, a tail call from the exported function: one
+// call fewer than through the plain loop's function, which took 5 to 15% off
+// the rows of 16 to 256 B that go past the first character (2 runs of 10
+// rounds of bench/compare-builds).
 size_t find_first_not_of_char(const std::string &s, char c, size_t pos) {
   if (pos >= s.size())
     return npos;
   if (s[pos] != c)
     return pos;
-  return pos + 1 < s.size() ? other_from(s.data(), pos + 1, s.size(), c) : npos;
+  if (pos + 1 == s.size())
+    return npos;
+#if defined(VANTREL_CPP_AVX2)
+  if (vector_code())
+    return forward_other_than(s.data(), pos + 1, s.size(), c);
+#endif
+  return other_from(s.data(), pos + 1, s.size(), c);
 }
 
 size_t find_first_not_of(const std::string &s, const char *p, size_t pos,
@@ -2190,16 +2198,9 @@ size_t find_last_of(const std::string &s, const char *p, size_t pos, size_t n) {
                                    s.size(), p, n);
 }
 
-// The last place in [0, last] of a character other than c, in a string of
-// size characters.
-[[gnu::noinline]] size_t other_before(const char *d, size_t last, size_t size,
-                                      char c) {
-#if defined(VANTREL_CPP_AVX2)
-  if (vector_code())
-    return backward_other_than(d, last, size, c);
-#else
-  (void)size;
-#endif
+// The last place in [0, last] of a character other than c, by the plain
+// loop.
+[[gnu::noinline]] size_t other_before(const char *d, size_t last, char c) {
   for (size_t i = last + 1; i-- > 0;)
     if (d[i] != c)
       return i;
@@ -2212,7 +2213,13 @@ size_t find_last_not_of_char(const std::string &s, char c, size_t pos) {
   const size_t last = std::min(pos, s.size() - 1);
   if (s[last] != c)
     return last;
-  return last > 0 ? other_before(s.data(), last - 1, s.size(), c) : npos;
+  if (last == 0)
+    return npos;
+#if defined(VANTREL_CPP_AVX2)
+  if (vector_code())
+    return backward_other_than(s.data(), last - 1, s.size(), c);
+#endif
+  return other_before(s.data(), last - 1, c);
 }
 
 size_t find_last_not_of(const std::string &s, const char *p, size_t pos,
