@@ -134,10 +134,19 @@ endfunction()
 # passes the options to the assembler (and its link-time optimisation takes
 # them from the objects); clang takes them itself, for the objects it
 # compiles (its link-time code generation goes without).
+#
+# Each function also starts on a 64-byte boundary, so that a function of up
+# to 64 bytes (most of the call-bound ones) lies in one cache line: on a
+# shared AMD EPYC, the C char_at and empty took 0.3 to 0.5 ns more (1.09 to
+# 1.16x) once a change elsewhere moved them 32 bytes on and their return
+# into the next line, and the package's char_at 0.4 to 0.5 ns less when it
+# moved out of one.
 function(vantrel_cpp_align_branches target)
   if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
     return()
   endif()
+  target_compile_options(${target} PRIVATE -falign-functions=64)
+  target_link_options(${target} PRIVATE -falign-functions=64)
   check_cxx_compiler_flag(-mbranches-within-32B-boundaries
     VANTREL_CPP_HAS_BRANCHES_WITHIN_32B)
   if(VANTREL_CPP_HAS_BRANCHES_WITHIN_32B)
