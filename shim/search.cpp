@@ -871,12 +871,14 @@ size_t find_linear(const char *d, size_t size, size_t at, const char *p,
 // the mirrored pattern and text.
 size_t reverse_find_linear(const char *d, size_t end, const char *p, size_t n) {
   const size_t length = end - 1 + n;
+  // Each view reads back from its last character by a signed offset, so
+  // that a scan steps one index for both of its reads; through unsigned
+  // sizes the compiler stepped two, one instruction more a character.
+  const char *const pattern_last = p + n - 1;
+  const char *const text_last = d + length - 1;
   const size_t j = two_way(
-      [p, n](ptrdiff_t i) { return p[n - 1 - static_cast<size_t>(i)]; }, n,
-      [d, length](ptrdiff_t i) {
-        return d[length - 1 - static_cast<size_t>(i)];
-      },
-      length);
+      [pattern_last](ptrdiff_t i) { return pattern_last[-i]; }, n,
+      [text_last](ptrdiff_t i) { return text_last[-i]; }, length);
   return j == npos ? npos : length - j - n;
 }
 
