@@ -876,9 +876,9 @@ size_t reverse_find_linear(const char *d, size_t end, const char *p, size_t n) {
   // sizes the compiler stepped two, one instruction more a character.
   const char *const pattern_last = p + n - 1;
   const char *const text_last = d + length - 1;
-  const size_t j = two_way(
-      [pattern_last](ptrdiff_t i) { return pattern_last[-i]; }, n,
-      [text_last](ptrdiff_t i) { return text_last[-i]; }, length);
+  const size_t j =
+      two_way([pattern_last](ptrdiff_t i) { return pattern_last[-i]; }, n,
+              [text_last](ptrdiff_t i) { return text_last[-i]; }, length);
   return j == npos ? npos : length - j - n;
 }
 
