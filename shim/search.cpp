@@ -330,7 +330,10 @@ VANTREL_CPP_AVX2_CODE inline size_t last_in_128(const char *d, size_t end,
 // while the string lasts, as memrchr runs.  From long_scan characters, the
 // blocks after the first start on 32-byte boundaries of memory (the few
 // characters that the first block and the next both cover are tested
-// twice).
+// twice).  Up to 64 characters, two blocks in straight code: the last 32,
+// then the first 32 masked to those the last did not cover.  Through the
+// general loops, with their taken branches, such a search took about 1.5
+// times the forward one and varied widely from one process to the next.
 VANTREL_CPP_AVX2_CODE size_t backward_char(const char *d, size_t last, char c) {
   const char_members members(c);
   size_t end = last + 1;
@@ -342,6 +345,15 @@ VANTREL_CPP_AVX2_CODE size_t backward_char(const char *d, size_t last, char c) {
     end +=
         (vector_width - reinterpret_cast<uintptr_t>(d + end) % vector_width) %
         vector_width;
+  } else if (end <= 2 * vector_width) {
+    const uint32_t high = members(d + end - vector_width);
+    if (high != 0)
+      return end - 1 - static_cast<size_t>(__builtin_clz(high));
+    const uint32_t low =
+        members(d) &
+        (end == 2 * vector_width ? ~uint32_t{0}
+                                 : (uint32_t{1} << (end - vector_width)) - 1);
+    return low != 0 ? 31 - static_cast<size_t>(__builtin_clz(low)) : npos;
   }
   for (; end >= 4 * vector_width; end -= 4 * vector_width) {
     const size_t found = last_in_128(d, end, members.c);
