@@ -330,10 +330,7 @@ VANTREL_CPP_AVX2_CODE inline size_t last_in_128(const char *d, size_t end,
 // while the string lasts, as memrchr runs.  From long_scan characters, the
 // blocks after the first start on 32-byte boundaries of memory (the few
 // characters that the first block and the next both cover are tested
-// twice).  Up to 64 characters, two blocks in straight code: the last 32,
-// then the first 32 masked to those the last did not cover.  Through the
-// general loops, with their taken branches, such a search took about 1.5
-// times the forward one and varied widely from one process to the next.
+// twice).
 VANTREL_CPP_AVX2_CODE size_t backward_char(const char *d, size_t last, char c) {
   const char_members members(c);
   size_t end = last + 1;
@@ -345,15 +342,6 @@ VANTREL_CPP_AVX2_CODE size_t backward_char(const char *d, size_t last, char c) {
     end +=
         (vector_width - reinterpret_cast<uintptr_t>(d + end) % vector_width) %
         vector_width;
-  } else if (end <= 2 * vector_width) {
-    const uint32_t high = members(d + end - vector_width);
-    if (high != 0)
-      return end - 1 - static_cast<size_t>(__builtin_clz(high));
-    const uint32_t low =
-        members(d) &
-        (end == 2 * vector_width ? ~uint32_t{0}
-                                 : (uint32_t{1} << (end - vector_width)) - 1);
-    return low != 0 ? 31 - static_cast<size_t>(__builtin_clz(low)) : npos;
   }
   for (; end >= 4 * vector_width; end -= 4 * vector_width) {
     const size_t found = last_in_128(d, end, members.c);
@@ -362,6 +350,25 @@ VANTREL_CPP_AVX2_CODE size_t backward_char(const char *d, size_t last, char c) {
   }
   return end == 0 ? npos
                   : backward<true>(d, std::max(end, vector_width) - 1, members);
+}
+
+// The last place of c in [0, last], 31 <= last < 64: the 32 characters
+// that end the range, then the first 32 masked to those the last did not
+// cover, in straight code.  Through backward_char's loops, with their taken
+// branches, such a search took about 1.5 times the forward one and varied
+// widely from one process to the next.
+VANTREL_CPP_AVX2_CODE size_t backward_char_short(const char *d, size_t last,
+                                                 char c) {
+  const char_members members(c);
+  const size_t end = last + 1;
+  const uint32_t high = members(d + end - vector_width);
+  if (high != 0)
+    return end - 1 - static_cast<size_t>(__builtin_clz(high));
+  const uint32_t low =
+      members(d) &
+      (end == 2 * vector_width ? ~uint32_t{0}
+                               : (uint32_t{1} << (end - vector_width)) - 1);
+  return low != 0 ? 31 - static_cast<size_t>(__builtin_clz(low)) : npos;
 }
 
 // The searches over 16 characters at a time, for short strings and the
@@ -1675,11 +1682,15 @@ size_t find(const std::string &s, const char *p, size_t pos, size_t n) {
 // The last place of c in [0, last].
 [[gnu::noinline]] size_t char_before(const char *d, size_t last, char c) {
 #if defined(VANTREL_CPP_AVX2)
-  // The vector code's own loop, as memrchr is slow to start; from long_scan
-  // characters, the loop or memrchr by the processor.
-  if (last + 1 >= vector_width && vector_code() &&
-      (last + 1 < long_scan || !long_scans_by_memrchr))
-    return backward_char(d, last, c);
+  // The vector code's own loops, as memrchr is slow to start (up to 64
+  // characters, its straight code); from long_scan characters, the loop or
+  // memrchr by the processor.
+  if (last + 1 >= vector_width && vector_code()) {
+    if (last + 1 <= 2 * vector_width)
+      return backward_char_short(d, last, c);
+    if (last + 1 < long_scan || !long_scans_by_memrchr)
+      return backward_char(d, last, c);
+  }
 #endif
   const void *hit = ::memrchr(d, c, last + 1);
   return hit ? static_cast<size_t>(static_cast<const char *>(hit) - d) : npos;
