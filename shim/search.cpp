@@ -290,6 +290,22 @@ VANTREL_CPP_AVX2_CODE size_t backward(const char *d, size_t last,
   return m != 0 ? 31 - static_cast<size_t>(__builtin_clz(m)) : npos;
 }
 
+// The last position in [0, last], 31 <= last < 64, whose character is
+// (Member) or is not a member: two blocks of 32 in straight code, the one
+// that ends the range, then the one that starts it.  They overlap, and give
+// the same marks where they do, so when the last block marks nothing, the
+// first marks nothing that the last covers either and needs no mask.
+template <bool Member, typename Members>
+VANTREL_CPP_AVX2_CODE size_t backward_in_two_blocks(const char *d, size_t last,
+                                                    const Members &members) {
+  const char *second = d + last + 1 - vector_width;
+  const uint32_t b = Member ? members(second) : ~members(second);
+  if (b != 0)
+    return last - static_cast<size_t>(__builtin_clz(b));
+  const uint32_t a = Member ? members(d) : ~members(d);
+  return a != 0 ? 31 - static_cast<size_t>(__builtin_clz(a)) : npos;
+}
+
 template <bool Member>
 VANTREL_CPP_AVX2_CODE size_t forward_in_set(const char *d, size_t from,
                                             size_t size, const byte_set &set) {
@@ -352,23 +368,13 @@ VANTREL_CPP_AVX2_CODE size_t backward_char(const char *d, size_t last, char c) {
                   : backward<true>(d, std::max(end, vector_width) - 1, members);
 }
 
-// The last place of c in [0, last], 31 <= last < 64: the 32 characters
-// that end the range, then the first 32 masked to those the last did not
-// cover, in straight code.  Through backward_char's loops, with their taken
-// branches, such a search took about 1.5 times the forward one and varied
-// widely from one process to the next.
+// The last place of c in [0, last], 31 <= last < 64, by the two blocks in
+// straight code.  Through backward_char's loops, with their taken branches,
+// such a search took about 1.5 times the forward one and varied widely
+// from one process to the next.
 VANTREL_CPP_AVX2_CODE size_t backward_char_short(const char *d, size_t last,
                                                  char c) {
-  const char_members members(c);
-  const size_t end = last + 1;
-  const uint32_t high = members(d + end - vector_width);
-  if (high != 0)
-    return end - 1 - static_cast<size_t>(__builtin_clz(high));
-  const uint32_t low =
-      members(d) &
-      (end == 2 * vector_width ? ~uint32_t{0}
-                               : (uint32_t{1} << (end - vector_width)) - 1);
-  return low != 0 ? 31 - static_cast<size_t>(__builtin_clz(low)) : npos;
+  return backward_in_two_blocks<true>(d, last, char_members(c));
 }
 
 // The searches over 16 characters at a time, for short strings and the
@@ -641,14 +647,7 @@ VANTREL_CPP_AVX2_CODE size_t forward_in_two(const char *d, size_t from,
 template <bool Member, size_t Count>
 VANTREL_CPP_AVX2_CODE size_t backward_in_two(const char *d, size_t last,
                                              const char *p, size_t n) {
-  const few_members<Count> members(p, n);
-  const size_t second = last + 1 - vector_width;
-  const uint32_t b = Member ? members(d + second) : ~members(d + second);
-  if (b >> 31)
-    return last;
-  const uint32_t a = Member ? members(d) : ~members(d);
-  const uint64_t m = uint64_t{a} | uint64_t{b} << second;
-  return m != 0 ? 63 - static_cast<size_t>(__builtin_clzll(m)) : npos;
+  return backward_in_two_blocks<Member>(d, last, few_members<Count>(p, n));
 }
 
 // The first position in [from, size), 32 < size - from <= 64, and the last
