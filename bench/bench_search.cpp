@@ -25,11 +25,11 @@ constexpr const char *set_search_names[] = {
 enum class stop_place { first, middle, end, none };
 constexpr const char *stop_place_names[] = {"0", "middle", "end", "none"};
 
-bool backward(set_search which) {
+constexpr bool backward(set_search which) {
   return which == set_search::last_of || which == set_search::last_not_of;
 }
 
-bool of(set_search which) {
+constexpr bool of(set_search which) {
   return which == set_search::first_of || which == set_search::last_of;
 }
 
@@ -58,27 +58,50 @@ std::vector<std::string> set_search_texts(set_search which, std::size_t n,
   return texts;
 }
 
-template <typename Api>
-std::size_t run_set_search(set_search which, const typename Api::string &s,
+// Each search is timed in a loop of its own.  Chosen at run time inside the
+// timed loop, the backward searches paid for the forward ones' tests and
+// three taken branches a call, 1 to 1.5 ns on a row that stops at once:
+// find_last_of.1.0/c/64 took 5.3 ns to find_first_of's 3.9, where a C
+// driver gives them 3.4 and 3.7.
+template <set_search Which, typename Api>
+std::size_t run_set_search(const typename Api::string &s,
                            const std::string &set) {
-  if (which == set_search::first_of)
+  if constexpr (Which == set_search::first_of)
     return Api::find_first_of(s, set);
-  if (which == set_search::first_not_of)
+  else if constexpr (Which == set_search::first_not_of)
     return Api::find_first_not_of(s, set);
-  if constexpr (!std::is_same_v<Api, libc_api>) {
-    if (which == set_search::last_of)
-      return Api::find_last_of(s, set);
+  else if constexpr (Which == set_search::last_of)
+    return Api::find_last_of(s, set);
+  else
     return Api::find_last_not_of(s, set);
-  }
-  std::abort();
 }
 
-std::vector<std::size_t> set_search_results(set_search which,
-                                            const std::vector<std::string> &t,
+// strcspn and strspn search forward only.
+template <typename Api>
+constexpr bool is_libc =
+    std::is_same_v<Api, libc_api> || std::is_same_v<Api, libc_h_api>;
+
+// Calls f with which as a compile-time constant.
+template <typename F> void with_search(set_search which, F f) {
+  using S = set_search;
+  switch (which) {
+  case S::first_of:
+    return f(std::integral_constant<S, S::first_of>{});
+  case S::first_not_of:
+    return f(std::integral_constant<S, S::first_not_of>{});
+  case S::last_of:
+    return f(std::integral_constant<S, S::last_of>{});
+  case S::last_not_of:
+    return f(std::integral_constant<S, S::last_not_of>{});
+  }
+}
+
+template <set_search Which>
+std::vector<std::size_t> set_search_results(const std::vector<std::string> &t,
                                             const std::string &set) {
   std::vector<std::size_t> want;
   for (const std::string &one : t)
-    want.push_back(run_set_search<std_api>(which, one, set));
+    want.push_back(run_set_search<Which, std_api>(one, set));
   return want;
 }
 
@@ -102,10 +125,14 @@ void add_set_search(set_search which, std::size_t k, stop_place where,
           if (backward(which))
             for (std::string &one : t)
               one = mirrored(std::move(one));
-          in_turn<Api>(st, name, t, set_search_results(which, t, set),
-                       [&](const auto &s) {
-                         return run_set_search<Api>(which, s, set);
-                       });
+          with_search(which, [&](auto w) {
+            constexpr set_search Which = decltype(w)::value;
+            if constexpr (!backward(Which) || !is_libc<Api>)
+              in_turn<Api>(st, name, t, set_search_results<Which>(t, set),
+                           [&](const auto &s) {
+                             return run_set_search<Which, Api>(s, set);
+                           });
+          });
         });
   };
   for_each_api<std_api, c_api>(add_one);
