@@ -762,6 +762,13 @@ struct rare_pair {
   size_t first, second;
 };
 
+// Whether the n >= 2 characters at t and p are the same: up to 16 by
+// same_short, with no call (a candidate that is compared and fails, or the
+// one found, costs a call of memcmp less), more by memcmp.
+inline bool same(const char *t, const char *p, size_t n) {
+  return n <= 16 ? same_short(t, p, n) : std::memcmp(t, p, n) == 0;
+}
+
 // The comparisons of candidates, and the work spent on those that failed:
 // once it passes a start plus twice the distance covered, the search hands
 // the rest to a linear algorithm.  A long pattern is compared in two steps,
@@ -784,12 +791,12 @@ public:
     }
     const size_t head = n_ <= 48 ? n_ : 32;
     const size_t at = Backward ? n_ - head : 0;
-    if (std::memcmp(t + at, p_ + at, head) != 0) {
+    if (!same(t + at, p_ + at, head)) {
       spent_ += head + 16;
       return false;
     }
     const size_t rest = Backward ? 0 : head;
-    if (head == n_ || std::memcmp(t + rest, p_ + rest, n_ - head) == 0)
+    if (head == n_ || same(t + rest, p_ + rest, n_ - head))
       return true;
     // A long pattern failing past its head marks a repetitive text, which
     // the linear algorithm does best: charged four times over.
@@ -1351,7 +1358,7 @@ size_t find_few(const char *d, size_t from, size_t end, const char *p, size_t n,
     if (hit == nullptr)
       return npos;
     at = at_of(hit, d, k);
-    if (std::memcmp(d + at, p, n) == 0)
+    if (same(d + at, p, n))
       return at;
     ++at;
   }
@@ -1366,7 +1373,7 @@ size_t reverse_find_few(const char *d, size_t end, const char *p, size_t n,
     if (hit == nullptr)
       return npos;
     below = at_of(hit, d, k);
-    if (std::memcmp(d + below, p, n) == 0)
+    if (same(d + below, p, n))
       return below;
   }
   return npos;
@@ -1591,11 +1598,16 @@ size_t find_char(const std::string &s, char c, size_t pos) {
 
 // Whether the n >= 2 characters at t are the pattern's, where the end the
 // search found them by (the first, or backwards the last) is known to be:
-// the far end first, then the characters between.
+// the far end first, then up to 16 all at once with no call, or the
+// characters between by memcmp.
 template <bool Backward = false>
 bool stands_at(const char *t, const char *p, size_t n) {
   const size_t far = Backward ? 0 : n - 1;
-  return t[far] == p[far] && (n == 2 || std::memcmp(t + 1, p + 1, n - 2) == 0);
+  if (t[far] != p[far])
+    return false;
+  if (n == 2)
+    return true;
+  return n <= 16 ? same_short(t, p, n) : std::memcmp(t + 1, p + 1, n - 2) == 0;
 }
 
 // find of n >= 2 characters from from: the first place of the pattern's
