@@ -377,6 +377,21 @@ VANTREL_CPP_AVX2_CODE size_t backward_char_short(const char *d, size_t last,
   return backward_in_two_blocks<true>(d, last, char_members(c));
 }
 
+// The first place of c in [from, size), 32 < size - from <= 64, in
+// straight code: the block of 32 that starts the range, then the one that
+// ends it.  They overlap and give the same marks where they do, so when the
+// first marks nothing, the second's first mark lies past it.
+VANTREL_CPP_AVX2_CODE size_t forward_char_short(const char *d, size_t from,
+                                                size_t size, char c) {
+  const char_members members(c);
+  const uint32_t a = members(d + from);
+  if (a != 0)
+    return from + static_cast<size_t>(__builtin_ctz(a));
+  const size_t second = size - vector_width;
+  const uint32_t b = members(d + second);
+  return b != 0 ? second + static_cast<size_t>(__builtin_ctz(b)) : npos;
+}
+
 // The searches over 16 characters at a time, for short strings and the
 // start of long ones: Marker's marks<Member>(block, valid) gives bit i set
 // where character i of the first valid ones of block is (Member) or is not
@@ -1581,9 +1596,19 @@ reverse_find_pattern(const char *d, size_t end, const char *p, size_t n,
 // first, and hand the rest to an out-of-line function (a tail call): a
 // search that ends at once costs no second call.
 
-// The first place of c in [from, size), from < size.
+// The first place of c in [from, size), from < size: by memchr, but over 33
+// to 64 characters by the two blocks of forward_char_short, as memchr is
+// slow to start there (a search stopping at the end of 64 B took 0.70x its
+// time, 10 rounds of bench/compare-builds).  The test is kept off memchr's
+// path, which costs a taken branch less for it.
 [[gnu::noinline]] size_t char_from(const char *d, size_t from, size_t size,
                                    char c) {
+#if defined(VANTREL_CPP_AVX2)
+  const size_t rest = size - from;
+  if (__builtin_expect(rest > vector_width && rest <= 2 * vector_width, 0) &&
+      vector_code())
+    return forward_char_short(d, from, size, c);
+#endif
   const void *hit = std::memchr(d + from, c, size - from);
   return hit ? static_cast<size_t>(static_cast<const char *>(hit) - d) : npos;
 }
