@@ -306,6 +306,23 @@ VANTREL_CPP_AVX2_CODE size_t backward_in_two_blocks(const char *d, size_t last,
   return a != 0 ? 31 - static_cast<size_t>(__builtin_clz(a)) : npos;
 }
 
+// The first position in [from, size), 32 < size - from <= 64, whose
+// character is (Member) or is not a member: the block of 32 that starts the
+// range, then the one that ends it, in straight code.  They overlap and
+// give the same marks where they do, so when the first marks nothing, the
+// second's first mark lies past it.
+template <bool Member, typename Members>
+VANTREL_CPP_AVX2_CODE size_t forward_in_two_blocks(const char *d, size_t from,
+                                                   size_t size,
+                                                   const Members &members) {
+  const uint32_t a = Member ? members(d + from) : ~members(d + from);
+  if (a != 0)
+    return from + static_cast<size_t>(__builtin_ctz(a));
+  const size_t second = size - vector_width;
+  const uint32_t b = Member ? members(d + second) : ~members(d + second);
+  return b != 0 ? second + static_cast<size_t>(__builtin_ctz(b)) : npos;
+}
+
 template <bool Member>
 VANTREL_CPP_AVX2_CODE size_t forward_in_set(const char *d, size_t from,
                                             size_t size, const byte_set &set) {
@@ -377,19 +394,11 @@ VANTREL_CPP_AVX2_CODE size_t backward_char_short(const char *d, size_t last,
   return backward_in_two_blocks<true>(d, last, char_members(c));
 }
 
-// The first place of c in [from, size), 32 < size - from <= 64, in
-// straight code: the block of 32 that starts the range, then the one that
-// ends it.  They overlap and give the same marks where they do, so when the
-// first marks nothing, the second's first mark lies past it.
+// The first place of c in [from, size), 32 < size - from <= 64, by the two
+// blocks in straight code, as backwards.
 VANTREL_CPP_AVX2_CODE size_t forward_char_short(const char *d, size_t from,
                                                 size_t size, char c) {
-  const char_members members(c);
-  const uint32_t a = members(d + from);
-  if (a != 0)
-    return from + static_cast<size_t>(__builtin_ctz(a));
-  const size_t second = size - vector_width;
-  const uint32_t b = members(d + second);
-  return b != 0 ? second + static_cast<size_t>(__builtin_ctz(b)) : npos;
+  return forward_in_two_blocks<true>(d, from, size, char_members(c));
 }
 
 // The searches over 16 characters at a time, for short strings and the
@@ -639,24 +648,13 @@ template <bool Member>
                                        few_members16<few_set>(p, n));
 }
 
-// The set searches of up to four characters over 33 to 64 characters: two
-// blocks of 32, one at each end of the range, which overlap.  Their marks
-// join into one word whose bit i stands for the i-th character of the range
-// (where the blocks overlap, both give the same bit), so the search has no
-// loop.  A search that ends at its first character returns from the first
-// block's marks, without waiting for the second block.
+// The set searches of up to four characters over 33 to 64 characters: the
+// two blocks of 32, one at each end of the range, with no loop.
 template <bool Member, size_t Count>
 VANTREL_CPP_AVX2_CODE size_t forward_in_two(const char *d, size_t from,
                                             size_t size, const char *p,
                                             size_t n) {
-  const few_members<Count> members(p, n);
-  const size_t second = size - vector_width;
-  const uint32_t a = Member ? members(d + from) : ~members(d + from);
-  if (a & 1)
-    return from;
-  const uint32_t b = Member ? members(d + second) : ~members(d + second);
-  const uint64_t m = uint64_t{a} | uint64_t{b} << (second - from);
-  return m != 0 ? from + static_cast<size_t>(__builtin_ctzll(m)) : npos;
+  return forward_in_two_blocks<Member>(d, from, size, few_members<Count>(p, n));
 }
 
 template <bool Member, size_t Count>
@@ -1623,16 +1621,12 @@ size_t find_char(const std::string &s, char c, size_t pos) {
 
 // Whether the n >= 2 characters at t are the pattern's, where the end the
 // search found them by (the first, or backwards the last) is known to be:
-// the far end first, then up to 16 all at once with no call, or the
-// characters between by memcmp.
+// the far end first, then (a pattern of more than two) the whole of it by
+// same.
 template <bool Backward = false>
 bool stands_at(const char *t, const char *p, size_t n) {
   const size_t far = Backward ? 0 : n - 1;
-  if (t[far] != p[far])
-    return false;
-  if (n == 2)
-    return true;
-  return n <= 16 ? same_short(t, p, n) : std::memcmp(t + 1, p + 1, n - 2) == 0;
+  return t[far] == p[far] && (n == 2 || same(t, p, n));
 }
 
 // find of n >= 2 characters from from: the first place of the pattern's
