@@ -648,7 +648,7 @@ template <bool Member>
                                        few_members16<few_set>(p, n));
 }
 
-// The set searches of up to four characters over 33 to 64 characters: the
+// The set searches of up to eight characters over 33 to 64 characters: the
 // two blocks of 32, one at each end of the range, with no loop.
 template <bool Member, size_t Count>
 VANTREL_CPP_AVX2_CODE size_t forward_in_two(const char *d, size_t from,
@@ -665,19 +665,21 @@ VANTREL_CPP_AVX2_CODE size_t backward_in_two(const char *d, size_t last,
 
 // The first position in [from, size), 32 < size - from <= 64, and the last
 // in [0, last], 32 < last + 1 <= 64, whose character is (Member) or is not
-// in the set of 2 to 4 characters.
+// in the set of 2 to 8 characters.
 template <bool Member>
 [[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t
 first_in_two(const char *d, size_t from, size_t size, const char *p, size_t n) {
-  return n <= 2 ? forward_in_two<Member, 2>(d, from, size, p, n)
-                : forward_in_two<Member, 4>(d, from, size, p, n);
+  return n <= 2   ? forward_in_two<Member, 2>(d, from, size, p, n)
+         : n <= 4 ? forward_in_two<Member, 4>(d, from, size, p, n)
+                  : forward_in_two<Member, few_set>(d, from, size, p, n);
 }
 
 template <bool Member>
 [[gnu::noinline]] VANTREL_CPP_AVX2_CODE size_t
 last_in_two(const char *d, size_t last, const char *p, size_t n) {
-  return n <= 2 ? backward_in_two<Member, 2>(d, last, p, n)
-                : backward_in_two<Member, 4>(d, last, p, n);
+  return n <= 2   ? backward_in_two<Member, 2>(d, last, p, n)
+         : n <= 4 ? backward_in_two<Member, 4>(d, last, p, n)
+                  : backward_in_two<Member, few_set>(d, last, p, n);
 }
 
 // A set of two is compared member by member all along; one of up to eight
@@ -1780,11 +1782,12 @@ size_t find_first_of_char(const std::string &s, char c, size_t pos) {
 // time with the whole set; a set of 9 to 16 goes there at once, as its
 // look-up of the first character costs about as much, and so does a short
 // search with a set of up to 4 to its member compares, or one over 33 to 64
-// characters to its two blocks of 32.  Otherwise (a set of up to 4, one
-// holding NUL, or a set of up to 8 over fewer than 16 characters) the
-// vector code compares a set of up to 8 member by member (over at most 32
-// characters in a small function of its own) and one of up to 64 by
-// chunks, and builds the table only for a long search.
+// characters to its two blocks of 32.  A set of 5 to 8 over 33 to 64
+// characters takes the two blocks too, after its look-up.  Otherwise (a set
+// of up to 4, one holding NUL, or a set of up to 8 over fewer than 16
+// characters) the vector code compares a set of up to 8 member by member
+// (over at most 32 characters in a small function of its own) and one of up
+// to 64 by chunks, and builds the table only for a long search.
 
 // The n characters at p, 2 <= n <= 8, as the eight bytes of a word, each
 // one of them (a shorter set repeats some), read without reading past them.
@@ -2140,13 +2143,20 @@ inline bool compared_at_once(size_t n, size_t length) {
   return n <= at_once_set && short_search(n, length) && vector_code();
 }
 
+// Whether a search of length characters is one for the two blocks of 32.
+inline bool over_two_blocks(size_t length) {
+  return length > vector_width && length <= 2 * vector_width;
+}
+
 // The same sets over 33 to 64 characters take the two blocks, with no
 // look-up first either: over 64 characters, a set of two stopping in the
 // middle or at the end took 3 to 9 ns less than the look-up and the loop of
 // forward_vector, and one stopping at the first character up to 2 ns more.
+// A set of 5 to 8 takes them after its look-up (below): its eight compares
+// a block cost less than the four string compares of 16, but more than the
+// look-up where the search ends at once.
 inline bool in_two_blocks(size_t n, size_t length) {
-  return n <= at_once_set && length > vector_width &&
-         length <= 2 * vector_width && vector_code();
+  return n <= at_once_set && over_two_blocks(length) && vector_code();
 }
 #endif
 
@@ -2162,12 +2172,17 @@ inline size_t forward_set_search(const char *d, size_t from, size_t size,
   if (by_register(n, size - from)) {
     // A set of up to eight is looked up in its word first, which costs
     // less than the register search's setting up, where the search ends
-    // at once.  Otherwise the register search starts at the same place, so
-    // that a search of 16 to 32 characters compares whole blocks only (the
+    // at once; over 33 to 64 characters it goes on in the two blocks.
+    // Otherwise the register search starts at the same place, so that a
+    // search of 16 to 32 characters compares whole blocks only (the
     // character looked up is no answer, and compared again changes
     // nothing).
-    if (n <= few_set && in_set(d[from], p, n) == Member)
-      return from;
+    if (n <= few_set) {
+      if (in_set(d[from], p, n) == Member)
+        return from;
+      if (over_two_blocks(size - from))
+        return first_in_two<Member>(d, from, size, p, n);
+    }
     return forward_in_register<Member>(d, from, size, p, n);
   }
 #endif
@@ -2183,8 +2198,12 @@ inline size_t backward_set_search(const char *d, size_t last, size_t size,
   if (in_two_blocks(n, last + 1))
     return last_in_two<Member>(d, last, p, n);
   if (by_register(n, last + 1)) {
-    if (n <= few_set && in_set(d[last], p, n) == Member)
-      return last;
+    if (n <= few_set) {
+      if (in_set(d[last], p, n) == Member)
+        return last;
+      if (over_two_blocks(last + 1))
+        return last_in_two<Member>(d, last, p, n);
+    }
     return backward_in_register<Member>(d, last, size, p, n);
   }
 #endif

@@ -966,4 +966,41 @@ TEST(Search, SetsAgreeWithTheStandardMembersOnGeneratedInputs) {
   EXPECT_EQ(diff.mismatches(), 0);
 }
 
+// One member among outsiders (and one outsider among members) at every place
+// of every length to 70 and of the lengths around 128 and 256, for a set of
+// each size where the way of searching changes: the blocks of 16 and 32,
+// the two blocks over 33 to 64 characters and the hand-over past the first
+// 256 meet at every offset from the answer, so a block that stops one
+// character short or starts one too late misses it.  The member is the
+// set's last, which a compare of too few members drops first.
+TEST(Search, SetMemberIsFoundAtEveryPlace) {
+  differential diff;
+  const std::vector<const search_family *> of = {&family("find_first_of"),
+                                                 &family("find_last_of")};
+  const std::vector<const search_family *> not_of = {
+      &family("find_first_not_of"), &family("find_last_not_of")};
+  auto ends = [](const search_family &) {
+    return std::vector<size_t>{0, npos};
+  };
+  std::vector<size_t> lengths = {127, 128, 129, 255, 256, 257, 288, 289};
+  for (size_t length = 1; length <= 70; ++length)
+    lengths.push_back(length);
+  for (size_t size : {2, 3, 5, 8, 9, 16, 17, 64, 65}) {
+    // Members 'b' onwards, so the run of 'a' holds none; for the others,
+    // 'a' with bytes from 128 on, so 'x' is the one outsider.
+    std::string members, with_a = "a";
+    for (size_t k = 0; k < size; ++k)
+      members += static_cast<char>('b' + k);
+    for (size_t k = 1; k < size; ++k)
+      with_a += static_cast<char>(128 + k);
+    for (size_t length : lengths) {
+      check_at_every_place(diff, length, members.substr(size - 1), of, ends,
+                           [&](const search_family &) { return members; });
+      check_at_every_place(diff, length, "x", not_of, ends,
+                           [&](const search_family &) { return with_a; });
+    }
+  }
+  EXPECT_EQ(diff.mismatches(), 0);
+}
+
 } // namespace
