@@ -2153,8 +2153,10 @@ inline bool over_two_blocks(size_t length) {
 // middle or at the end took 3 to 9 ns less than the look-up and the loop of
 // forward_vector, and one stopping at the first character up to 2 ns more.
 // A set of 5 to 8 takes them after its look-up (below): its eight compares
-// a block cost less than the four string compares of 16, but more than the
-// look-up where the search ends at once.
+// a block cost less than the string compares of 16 where the search reaches
+// the second block (over 64 characters, stopping at the end, 0.86-0.99x
+// their time; in the middle 0.98-1.12x), but more than the look-up where
+// the search ends at once.
 inline bool in_two_blocks(size_t n, size_t length) {
   return n <= at_once_set && over_two_blocks(length) && vector_code();
 }
