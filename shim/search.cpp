@@ -306,6 +306,12 @@ VANTREL_CPP_AVX2_CODE size_t backward_in_two_blocks(const char *d, size_t last,
   return a != 0 ? 31 - static_cast<size_t>(__builtin_clz(a)) : npos;
 }
 
+// Whether a search over length characters, 33 to 64, is one for the two
+// blocks of 32 (the backward one-character search takes them from 32).
+inline bool over_two_blocks(size_t length) {
+  return length > vector_width && length <= 2 * vector_width;
+}
+
 // The first position in [from, size), 32 < size - from <= 64, whose
 // character is (Member) or is not a member: the block of 32 that starts the
 // range, then the one that ends it, in straight code.  They overlap and
@@ -1604,9 +1610,7 @@ reverse_find_pattern(const char *d, size_t end, const char *p, size_t n,
 [[gnu::noinline]] size_t char_from(const char *d, size_t from, size_t size,
                                    char c) {
 #if defined(VANTREL_CPP_AVX2)
-  const size_t rest = size - from;
-  if (__builtin_expect(rest > vector_width && rest <= 2 * vector_width, 0) &&
-      vector_code())
+  if (__builtin_expect(over_two_blocks(size - from), 0) && vector_code())
     return forward_char_short(d, from, size, c);
 #endif
   const void *hit = std::memchr(d + from, c, size - from);
@@ -2141,11 +2145,6 @@ constexpr size_t at_once_set = 4;
 
 inline bool compared_at_once(size_t n, size_t length) {
   return n <= at_once_set && short_search(n, length) && vector_code();
-}
-
-// Whether a search of length characters is one for the two blocks of 32.
-inline bool over_two_blocks(size_t length) {
-  return length > vector_width && length <= 2 * vector_width;
 }
 
 // The same sets over 33 to 64 characters take the two blocks, with no
