@@ -316,11 +316,22 @@ struct libc_api {
   }
 };
 
-// strcspn and strspn reached through the C record, behind one exported call
-// of the floor library (bench_floor.cpp): the strings are the library's, as
-// the c rows make them.
+// std::string::find reached through the C record, behind one exported call of
+// the floor library (bench_floor.cpp): the strings are the library's, as the
+// c rows make them.
+struct std_h_api : c_api {
+  static constexpr const char *name = "std_h";
+  static std::size_t find(const string &s, std::string_view p) {
+    return vantrel_cpp_bench_handle_find(&s, p.data(), p.size());
+  }
+};
+
+// memmem, strcspn and strspn reached the same way.
 struct libc_h_api : c_api {
   static constexpr const char *name = "libc_h";
+  static std::size_t find(const string &s, std::string_view p) {
+    return vantrel_cpp_bench_handle_memmem(&s, p.data(), p.size());
+  }
   static std::size_t find_first_of(const string &s, const std::string &set) {
     return vantrel_cpp_bench_handle_strcspn(&s, set.c_str());
   }

@@ -15,12 +15,14 @@
 // the next of variants(SIZE) inputs (another piece of the text, another
 // place), so the branches of a search are never learnt across iterations.
 //
-// Each find case runs std::string::find (std), memmem (libc) and the C
+// Each find case runs std::string::find (std), memmem (libc), each of them
+// behind one exported call through the C record (std_h, libc_h), and the C
 // functions (c), the key rows the package (pkg) too.  reverse_find.CLASS...
 // searches the mirrored input, so the backward search does the forward one's
 // work: std::string::rfind (std) and the C functions (c).  Its yardsticks
-// memmem and the C functions' find on the forward input are the find case's
-// libc and c rows, which the report reads as the reverse case's libc and fwd.
+// memmem (bare and behind the record) and the C functions' find on the
+// forward input are the find case's libc, libc_h and c rows, which the report
+// reads as the reverse case's libc, libc_h and fwd.
 #include "bench_apis.h"
 #include "bench_support.h"
 
@@ -191,7 +193,7 @@ void add_case(const find_case &c) {
                    [&](const auto &s) { return Api::find(s, in->pattern); });
     });
   };
-  for_each_api<std_api, c_api, libc_api>(forward);
+  for_each_api<std_api, c_api, libc_api, std_h_api, libc_h_api>(forward);
   if (c.key)
     forward(pkg_api{});
 

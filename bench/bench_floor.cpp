@@ -4,12 +4,12 @@
 // symbols, the same hardening), so that calling it costs what reaching any
 // of the library's functions costs and nothing more.
 //
-// Beside it, glibc's strcspn and strspn reached as a C client reaches the
-// library's set searches: one exported call with the record's address, which
-// reads the std::string the record refers to and hands its characters to
-// glibc.  What a set search through a one-word handle costs when its body is
-// glibc's own; the report shows it beside the library's rows as libc_h,
-// judging nothing by it.
+// Beside it, std::string::find and glibc's memmem, strcspn and strspn reached
+// as a C client reaches the library's searches: one exported call with the
+// record's address, which reads the std::string the record refers to and
+// searches it.  What a search through a one-word handle costs when its body
+// is std::string's or glibc's own; the report shows them beside the library's
+// rows as std_h and libc_h, judging nothing by them.
 #include "bench_floor.h"
 
 #include <cstring>
@@ -31,6 +31,20 @@ size_t found_or_npos(size_t n, const std::string &t) {
 }
 
 } // namespace
+
+extern "C" VANTREL_CPP_BENCH_FLOOR_API size_t vantrel_cpp_bench_handle_find(
+    const vantrel_cpp_string *s, const char *p, size_t n) {
+  return held(s).find(p, 0, n);
+}
+
+extern "C" VANTREL_CPP_BENCH_FLOOR_API size_t vantrel_cpp_bench_handle_memmem(
+    const vantrel_cpp_string *s, const char *p, size_t n) {
+  const std::string &t = held(s);
+  const void *hit = memmem(t.data(), t.size(), p, n);
+  return hit == nullptr
+             ? VANTREL_CPP_NPOS
+             : static_cast<size_t>(static_cast<const char *>(hit) - t.data());
+}
 
 extern "C" VANTREL_CPP_BENCH_FLOOR_API size_t
 vantrel_cpp_bench_handle_strcspn(const vantrel_cpp_string *s, const char *set) {

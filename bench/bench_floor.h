@@ -1,5 +1,5 @@
 // The empty exported call of the floor library (bench_floor.cpp), and glibc's
-// set searches behind one exported call through a handle.
+// searches behind one exported call through a handle.
 #ifndef VANTREL_CPP_BENCH_FLOOR_H
 #define VANTREL_CPP_BENCH_FLOOR_H
 
@@ -10,6 +10,13 @@
 #define VANTREL_CPP_BENCH_FLOOR_API __attribute__((visibility("default")))
 
 extern "C" VANTREL_CPP_BENCH_FLOOR_API int vantrel_cpp_bench_empty_call();
+
+// std::string::find and memmem over the string the record refers to, as
+// find from 0 answers.
+extern "C" VANTREL_CPP_BENCH_FLOOR_API size_t vantrel_cpp_bench_handle_find(
+    const vantrel_cpp_string *s, const char *p, size_t n);
+extern "C" VANTREL_CPP_BENCH_FLOOR_API size_t vantrel_cpp_bench_handle_memmem(
+    const vantrel_cpp_string *s, const char *p, size_t n);
 
 // strcspn and strspn over the characters of the string the record refers
 // to, as find_first_of and find_first_not_of from 0 answer (npos where the

@@ -37,10 +37,12 @@ the missed column names every target a row misses:
   unmirrored texts, fwd, for the backward ones)
     std, libc, fwd   from 64 B, more than 1.00x that peer; below, more than
            that peer's time plus the floor plus 3 ns
-  The forward set searches show libc_h too, judging nothing by it:
-  strcspn/strspn behind one exported call that takes a C record and reads
-  the string it refers to, what a set search through a one-word handle
-  costs when its body is glibc's.
+  find, reverse_find and the forward set searches show libc_h too, and find
+  std_h, judging nothing by them: memmem or strcspn/strspn (libc_h) and
+  std::string::find (std_h) behind one exported call that takes a C record
+  and reads the string it refers to, what a search through a one-word
+  handle costs when its body is glibc's or std::string's (a reverse_find
+  row's libc_h is the find row's, as its memmem).
 
 Ratios are judged as printed, to two places.  Under each section stands its
 worst row: of all the checks above on pkg and c, the one whose ratio lies
@@ -146,8 +148,9 @@ def row_values(case, size, results, floor):
     forward = None
     if head == "reverse_find":
         forward = results.get(("find." + rest, size), {})
-        if "libc" in forward:
-            values["libc"] = forward["libc"]["ns"]
+        for peer in ("libc", "libc_h"):
+            if peer in forward:
+                values[peer] = forward[peer]["ns"]
         if "c" in forward:
             values["fwd"] = forward["c"]["ns"]
     elif head in FORWARD_OF:
@@ -235,10 +238,12 @@ COLUMNS = {
                [("pkg", "std"), ("c", "std"), ("pkg", "glib"), ("c", "glib")]),
     "compare": (["std", "glib", "pkg", "c"],
                 [("pkg", "std"), ("c", "std"), ("pkg", "glib"), ("c", "glib")]),
-    "find": (["std", "libc", "pkg", "c"],
-             [("c", "std"), ("c", "libc"), ("pkg", "best"), ("c", "best")]),
-    "reverse_find": (["std", "libc", "fwd", "pkg", "c"],
-                     [("c", "std"), ("pkg", "best"), ("c", "best"), ("c", "fwd")]),
+    "find": (["std", "std_h", "libc", "libc_h", "pkg", "c"],
+             [("c", "std"), ("c", "std_h"), ("c", "libc"), ("c", "libc_h"),
+              ("pkg", "best"), ("c", "best")]),
+    "reverse_find": (["std", "libc", "libc_h", "fwd", "pkg", "c"],
+                     [("c", "std"), ("c", "libc_h"), ("pkg", "best"),
+                      ("c", "best"), ("c", "fwd")]),
     "set-searches": (["std", "libc", "libc_h", "fwd", "pkg", "c"],
                      [("pkg", "std"), ("c", "std"), ("c", "libc"),
                       ("c", "libc_h"), ("c", "fwd")]),
