@@ -1,5 +1,5 @@
-// The empty exported call of the floor library (bench_floor.cpp), and glibc's
-// searches behind one exported call through a handle.
+// The empty exported call of the floor library (bench_floor.cpp), and the
+// searches of std::string and glibc behind one exported call through a handle.
 #ifndef VANTREL_CPP_BENCH_FLOOR_H
 #define VANTREL_CPP_BENCH_FLOOR_H
 
