@@ -300,19 +300,14 @@ struct libc_api {
   static constexpr int calls = 1;
   using string = std::string;
   static std::size_t find(const string &s, std::string_view p) {
-    const void *hit = memmem(s.data(), s.size(), p.data(), p.size());
-    return hit == nullptr ? std::string::npos
-                          : static_cast<std::size_t>(
-                                static_cast<const char *>(hit) - s.data());
+    return memmem_in(s, p.data(), p.size());
   }
   static std::size_t find_first_of(const string &s, const std::string &set) {
-    const std::size_t n = std::strcspn(s.c_str(), set.c_str());
-    return n == s.size() ? std::string::npos : n;
+    return strcspn_in(s, set.c_str());
   }
   static std::size_t find_first_not_of(const string &s,
                                        const std::string &set) {
-    const std::size_t n = std::strspn(s.c_str(), set.c_str());
-    return n == s.size() ? std::string::npos : n;
+    return strspn_in(s, set.c_str());
   }
 };
 

@@ -12,7 +12,6 @@
 // rows as std_h and libc_h, judging nothing by them.
 #include "bench_floor.h"
 
-#include <cstring>
 #include <string>
 
 extern "C" VANTREL_CPP_BENCH_FLOOR_API int vantrel_cpp_bench_empty_call() {
@@ -26,10 +25,6 @@ const std::string &held(const vantrel_cpp_string *s) {
   return *static_cast<const std::string *>(s->ptr);
 }
 
-size_t found_or_npos(size_t n, const std::string &t) {
-  return n == t.size() ? VANTREL_CPP_NPOS : n;
-}
-
 } // namespace
 
 extern "C" VANTREL_CPP_BENCH_FLOOR_API size_t vantrel_cpp_bench_handle_find(
@@ -39,21 +34,15 @@ extern "C" VANTREL_CPP_BENCH_FLOOR_API size_t vantrel_cpp_bench_handle_find(
 
 extern "C" VANTREL_CPP_BENCH_FLOOR_API size_t vantrel_cpp_bench_handle_memmem(
     const vantrel_cpp_string *s, const char *p, size_t n) {
-  const std::string &t = held(s);
-  const void *hit = memmem(t.data(), t.size(), p, n);
-  return hit == nullptr
-             ? VANTREL_CPP_NPOS
-             : static_cast<size_t>(static_cast<const char *>(hit) - t.data());
+  return bench::memmem_in(held(s), p, n);
 }
 
 extern "C" VANTREL_CPP_BENCH_FLOOR_API size_t
 vantrel_cpp_bench_handle_strcspn(const vantrel_cpp_string *s, const char *set) {
-  const std::string &t = held(s);
-  return found_or_npos(std::strcspn(t.c_str(), set), t);
+  return bench::strcspn_in(held(s), set);
 }
 
 extern "C" VANTREL_CPP_BENCH_FLOOR_API size_t
 vantrel_cpp_bench_handle_strspn(const vantrel_cpp_string *s, const char *set) {
-  const std::string &t = held(s);
-  return found_or_npos(std::strspn(t.c_str(), set), t);
+  return bench::strspn_in(held(s), set);
 }
